@@ -1,0 +1,9 @@
+// The automap.
+#pragma once
+
+#include "d_event.h"
+
+void AM_Ticker();
+void AM_Drawer();
+void AM_Stop();
+bool AM_Responder(event_t *ev);

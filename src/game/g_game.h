@@ -1,0 +1,31 @@
+// The game session: game actions, level start and exit, tic commands, demos.
+#pragma once
+
+#include "d_event.h"
+#include "d_ticcmd.h"
+#include "vorndef.h"
+
+extern int bodyquesize;
+
+// Speed tables (index 0 walk, 1 run); -turbo scales them.
+extern int forwardmove[2];
+extern int sidemove[2];
+extern int angleturn[3];
+
+bool G_Responder(event_t *ev);
+void G_Ticker();
+void G_BuildTiccmd(ticcmd_t *cmd);
+void G_InitNew(skill_t skill, int episode, int map);
+void G_DeferedInitNew(skill_t skill, int episode, int map);
+void G_ReloadDefaults();
+void G_RecordDemo(const char *name);
+void G_BeginRecording();
+void G_DeferedPlayDemo(const char *name);
+bool G_CheckDemoStatus();
+void G_SaveGameName(char *name, size_t size, int slot);
+void G_LoadGame(const char *name, int slot, bool command);
+void G_ScreenShot();
+void G_ExitLevel();
+void G_SecretExitLevel();
+void G_WorldDone();
+void vorn_printf(const char *format, ...) PRINTF_ATTR(1, 2);
