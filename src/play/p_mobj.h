@@ -98,3 +98,25 @@ constexpr fixed_t ORIG_FRICTION = 0xe800;
 constexpr fixed_t GRAVITY = FIXED_ONE;
 constexpr fixed_t FLOATSPEED = 4 * FIXED_ONE;
 constexpr fixed_t VIEWHEIGHT = 41 * FIXED_ONE;
+
+void P_MobjThinker(thinker_t *th);
+mobj_t *P_SpawnMobj(fixed_t x, fixed_t y, fixed_t z, mobjtype_t type);
+void P_RemoveMobj(mobj_t *mobj);
+bool P_SetMobjState(mobj_t *mobj, statenum_t state);
+void P_XYMovement(mobj_t *mo);
+void P_ZMovement(mobj_t *mo);
+void P_NightmareRespawn(mobj_t *mobj);
+void P_ExplodeMissile(mobj_t *mo);
+void P_RespawnSpecials();
+void P_SpawnMapThing(mapthing_t *mthing);
+void P_SpawnPlayer(mapthing_t *mthing);
+void P_SpawnPuff(fixed_t x, fixed_t y, fixed_t z);
+void P_SpawnBlood(fixed_t x, fixed_t y, fixed_t z, int damage);
+mobj_t *P_SpawnMissile(mobj_t *source, mobj_t *dest, mobjtype_t type);
+void P_SpawnPlayerMissile(mobj_t *source, mobjtype_t type);
+
+// Item respawn queue (deathmatch 2).
+constexpr int ITEMQUESIZE = 128;
+extern mapthing_t itemrespawnque[ITEMQUESIZE];
+extern int itemrespawntime[ITEMQUESIZE];
+extern int iquehead, iquetail;
