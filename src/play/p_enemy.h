@@ -1,0 +1,4 @@
+// Monster behaviour and action functions.
+#pragma once
+
+void P_SpawnBrainTargets();
