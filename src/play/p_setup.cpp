@@ -647,6 +647,7 @@ void P_CreateBlockMap()
 
     Z_Free(fill);
     Z_Free(count);
+    blockmap = blockmaplump + 4;
 }
 
 void P_GroupLines()

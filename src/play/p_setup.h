@@ -66,7 +66,8 @@ void P_LoadLevelData(const char *mapname, const maplumps_t &lumps);
 void P_LoadThings(const char *mapname, std::span<const byte> lump);
 
 // Builds the blockmap from the lines (used for -blockmap and whenever the
-// BLOCKMAP lump is missing or unusable).
+// BLOCKMAP lump is missing or unusable). The loader then allocates the
+// block thing lists for its size.
 void P_CreateBlockMap();
 // Subsector sectors, sector line lists, bounding boxes, sound origins and
 // blockmap boxes.
