@@ -483,15 +483,16 @@ bool Inner(intercept_t *in)
 
 bool Outer(intercept_t *in)
 {
-    outerhits.push_back({in->frac, in->isaline, in->isaline ? (int)(in->d.line - lines) : ObjectIndex(in->d.thing)});
     if (nestinner)
     {
         // An action started by this one starts its own traversal, which
-        // collects more entries than the array held so far.
+        // collects more entries than the array held so far; the entry this
+        // callback was given is read afterwards.
         innerhits.clear();
         P_PathTraverse(20 * U, 50 * U, 880 * U, 50 * U, PT_ADDLINES | PT_ADDTHINGS, Inner);
         outertraceseen = trace;
     }
+    outerhits.push_back({in->frac, in->isaline, in->isaline ? (int)(in->d.line - lines) : ObjectIndex(in->d.thing)});
     return true;
 }
 } // namespace
