@@ -48,6 +48,8 @@ bool running_exit_handlers;
 
 void RunExitHandlers()
 {
+    // The program is quitting, however the exit began.
+    has_exited = true;
     running_exit_handlers = true;
     while (num_exit_handlers > 0)
     {
