@@ -84,7 +84,9 @@ extern int joyb_fire, joyb_strafe, joyb_speed, joyb_use;
 
 extern int default_numChannels; // "snd_channels"
 
-// Chat macros "chatmacro0" .. "chatmacro9" (zone texts, set by M_LoadDefaults).
+// Chat macros "chatmacro0" .. "chatmacro9". Texts are zone blocks
+// (PU_STATIC) owned by the table: to change one, Z_Free the old text and store
+// a Z_Strdup copy.
 extern char *chat_macros[10];
 
 // Automap colours (palette indexes).
