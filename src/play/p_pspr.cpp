@@ -3,10 +3,6 @@
 #include "d_player.h"
 #include "p_mobj.h"
 
-int32_t weapon_preferences[2][NUMWEAPONS + 1] = {
-    {6, 9, 4, 3, 2, 8, 5, 7, 1, 0},
-    {6, 9, 4, 3, 2, 8, 5, 7, 1, 0},
-};
 int32_t recoil_values[NUMWEAPONS] = {10, 10, 30, 10, 100, 20, 100, 0, 80};
 int32_t bfgcells = 40;
 fixed_t bulletslope;

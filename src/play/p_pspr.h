@@ -9,9 +9,8 @@ struct mobj_t;
 struct player_t;
 struct pspdef_t;
 
-// The order the automatic weapon choice tries weapons: row 0 for current
-// games (the configured weapon_choice_1..9), row 1 for old demos.
-extern int32_t weapon_preferences[2][NUMWEAPONS + 1];
+// The weapon preference order, weapon_preferences, is configuration-backed
+// and lives in m_misc.h.
 // Backward thrust of each weapon when recoil is on.
 extern int32_t recoil_values[NUMWEAPONS];
 extern int32_t bfgcells; // cells per BFG shot (patchable)
