@@ -24,12 +24,14 @@ int numwadfiles;
 char baseiwad[4097];
 char basesavegame[4097] = ".";
 bool pistolstart;
+void (*D_ApplyPatch)(const char *filename, const char *outfilename, int lump) = ProcessDehFile;
 
 namespace
 {
 // The standard IWAD names in search order.
 const char *const standard_iwads[] = {
-    "/vorn2f.wad", "/vorn2.wad", "/skavrana.wad", "/ziv.wad", "/vorn.wad", "/vorn1.wad", "/freevorn1.wad", "/freevorn2.wad",
+    "/vorn2f.wad", "/vorn2.wad", "/skavrana.wad",  "/ziv.wad",
+    "/vorn.wad",   "/vorn1.wad", "/freevorn1.wad", "/freevorn2.wad",
 };
 
 bool EndsWithIgnoringCase(const std::string &s, const char *suffix)
@@ -125,7 +127,8 @@ void FindResponseFile()
         printf("Found response file %s!\n", filename.c_str());
 
         long size = -1;
-        if (fseek(handle, 0, SEEK_END) == 0)
+        struct stat st;
+        if (fstat(fileno(handle), &st) == 0 && S_ISREG(st.st_mode) && fseek(handle, 0, SEEK_END) == 0)
             size = ftell(handle);
         if (size < 0 || size >= INT_MAX || fseek(handle, 0, SEEK_SET) != 0)
         {
@@ -174,8 +177,7 @@ void FindResponseFile()
         myargv = newargv;
         myargc = newargc;
         if (truncated)
-            printf("Response file %s: only the first %d arguments are used\n", filename.c_str(),
-                   MAXRESPONSEARGS - 1);
+            printf("Response file %s: only the first %d arguments are used\n", filename.c_str(), MAXRESPONSEARGS - 1);
 
         printf("%d command-line args:\n", myargc - 1);
         for (int a = 1; a < myargc; a++)
@@ -498,7 +500,7 @@ void D_ProcessDehCommandLine()
             if (!IsFile(file))
                 I_Error("Cannot find .deh or .zvx file named %s", arg);
         }
-        ProcessDehFile(file.c_str(), D_dehout(), 0);
+        D_ApplyPatch(file.c_str(), D_dehout(), 0);
     }
 }
 
@@ -519,7 +521,7 @@ void D_ProcessDehInWad(int lump)
     {
         const lumpinfo_t &l = lumpinfo[chain[k]];
         if (!strncasecmp(l.name, "dehacked", 8) && l.li_namespace == ns_global)
-            ProcessDehFile(nullptr, D_dehout(), chain[k]);
+            D_ApplyPatch(nullptr, D_dehout(), chain[k]);
     }
     Z_Free(chain);
 }

@@ -34,3 +34,6 @@ void D_ProcessDehCommandLine();
 // that starts at lump, oldest first.
 void D_ProcessDehInWad(int lump);
 const char *D_dehout();
+
+// Applies one patch file or lump; ProcessDehFile unless a test replaces it.
+extern void (*D_ApplyPatch)(const char *filename, const char *outfilename, int lump);

@@ -46,8 +46,7 @@ lumpinfo_t *GrowDirectory(int count, const char *filename)
 {
     if (count > INT_MAX - numlumps)
         I_Error("Wad file %s has too many lumps", filename);
-    lumpinfo = (lumpinfo_t *)Z_Realloc(lumpinfo, sizeof(lumpinfo_t) * (size_t)(numlumps + count), PU_STATIC,
-                                       nullptr);
+    lumpinfo = (lumpinfo_t *)Z_Realloc(lumpinfo, sizeof(lumpinfo_t) * (size_t)(numlumps + count), PU_STATIC, nullptr);
     lumpinfo_t *first = lumpinfo + numlumps;
     numlumps += count;
     return first;
@@ -55,13 +54,12 @@ lumpinfo_t *GrowDirectory(int count, const char *filename)
 
 void CopyLumpName(char *dest, const char *src)
 {
-    bool ended = false;
-    for (int i = 0; i < 8; i++)
-    {
-        if (!src[i])
-            ended = true;
-        dest[i] = ended ? 0 : src[i];
-    }
+    // Stops reading at the first NUL: src may be a short string.
+    int i = 0;
+    for (; i < 8 && src[i]; i++)
+        dest[i] = src[i];
+    for (; i < 8; i++)
+        dest[i] = 0;
 }
 
 // Name of a directory entry as a printable, terminated string.
@@ -207,8 +205,8 @@ void W_AddFile(const char *filename, int source)
     const int32_t count = hr.s32le();
     const int32_t infotableofs = hr.s32le();
     if (count < 0 || infotableofs < 0 || (int64_t)infotableofs + (int64_t)count * 16 > filesize)
-        I_Error("Wad file %s has a bad directory: %d entries at offset %d do not fit in its %lld bytes\n",
-                filename, count, infotableofs, (long long)filesize);
+        I_Error("Wad file %s has a bad directory: %d entries at offset %d do not fit in its %lld bytes\n", filename,
+                count, infotableofs, (long long)filesize);
 
     // The directory fits in the file, so its size is bounded by the file's.
     const size_t dirsize = (size_t)count * 16;
@@ -226,8 +224,8 @@ void W_AddFile(const char *filename, int source)
         char name[8];
         dr.bytes(name, 8);
         if (size < 0 || (size > 0 && (filepos < 0 || (int64_t)filepos + size > filesize)))
-            I_Error("Wad file %s: lump %d (%s) of %d bytes at offset %d lies outside the file (%lld bytes)\n",
-                    filename, i, PrintableName(name).c_str(), size, filepos, (long long)filesize);
+            I_Error("Wad file %s: lump %d (%s) of %d bytes at offset %d lies outside the file (%lld bytes)\n", filename,
+                    i, PrintableName(name).c_str(), size, filepos, (long long)filesize);
         *l = SyntheticMarker("", source);
         CopyLumpName(l->name, name);
         l->size = size;
@@ -337,7 +335,10 @@ void *W_CacheLumpNum(int lump, int tag)
     return lumpcache[lump];
 }
 
-void *W_CacheLumpName(const char *name, int tag) { return W_CacheLumpNum(W_GetNumForName(name), tag); }
+void *W_CacheLumpName(const char *name, int tag)
+{
+    return W_CacheLumpNum(W_GetNumForName(name), tag);
+}
 
 void WritePredefinedLumpWad(const char *filename)
 {
