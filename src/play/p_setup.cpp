@@ -2,6 +2,7 @@
 
 #include "d_player.h"
 #include "g_game.h"
+#include "info.h"
 #include "i_system.h"
 #include "m_argv.h"
 #include "m_bbox.h"
@@ -842,5 +843,5 @@ void P_Init()
 {
     P_InitSwitchList();
     P_InitPicAnims();
-    // stub: R_InitSprites(sprnames) once the sprite name table exists.
+    R_InitSprites(sprnames);
 }
