@@ -47,6 +47,7 @@ inline void ResetGame(GameMode_t mode = commercial)
     gamemode = mode;
     gameaction = ga_nothing;
     gamestate = GS_DEMOSCREEN;
+    gameepisode = gamemap = 1;
     netgame = false;
     deathmatch = 0;
     consoleplayer = displayplayer = 0;
@@ -68,6 +69,10 @@ inline void ResetGame(GameMode_t mode = commercial)
 struct DemoImage
 {
     ByteWriter w;
+    // The first ten bytes of the options block (remember, friction, recoil,
+    // pushers, -, bobbing, respawn, fast, nomonsters, insurance) and the seed.
+    std::vector<int> options = {1, 1, 1, 1, 0, 1, 0, 0, 0, 0};
+    uint32_t seed = 0x01020304;
     // Version 200+ header.
     void Header(int version, int skill, int episode, int map, std::vector<int> players, int console = 0,
                 int compat = 0, int dm = 0)
@@ -81,12 +86,10 @@ struct DemoImage
         w.u8((uint8_t)map);
         w.u8((uint8_t)dm);
         w.u8((uint8_t)console);
-        // Options: remember, friction, recoil, pushers, -, bobbing, respawn,
-        // fast, nomonsters, insurance, seed.
         size_t start = w.size();
-        for (int b : {1, 1, 1, 1, 0, 1, 0, 0, 0, 0})
+        for (int b : options)
             w.u8((uint8_t)b);
-        w.u32be(0x01020304);
+        w.u32be(seed);
         w.zeros((version == 200 ? 256 : 64) - (w.size() - start));
         for (int i = 0; i < MAXPLAYERS; i++)
             w.u8(std::find(players.begin(), players.end(), i) != players.end());
