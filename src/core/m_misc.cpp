@@ -50,6 +50,3 @@ int M_ReadFile(const char *name, byte **buffer)
         fclose(fp);
     I_Error("Couldn't read file %s: %s", name, "(Unknown Error)");
 }
-
-// stub: screenshots.
-void M_ScreenShot() {}

@@ -19,4 +19,3 @@ int M_ParseOption(const char *line, bool wad);
 void M_LoadOptions();
 bool M_WriteFile(const char *name, const void *source, int length);
 int M_ReadFile(const char *name, byte **buffer);
-void M_ScreenShot();
