@@ -254,6 +254,8 @@ void I_InitGraphicsMode()
 
     // 6. The renderer, falling back to the software one.
     DestroyRendering();
+    // Mouse motion is reported in raw pixels, not scaled to the logical size.
+    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
     renderer = SDL_CreateRenderer(screen, -1, renderer_flags);
     if (!renderer && video_config.page_flip)
     {
