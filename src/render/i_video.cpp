@@ -389,7 +389,7 @@ void I_FinishUpdate()
             row[i * 2] = i < n ? 0xff : 0;
     }
 
-    SDL_LowerBlit(sdlscreen, nullptr, argbbuffer, nullptr);
+    SDL_BlitSurface(sdlscreen, nullptr, argbbuffer, nullptr);
     SDL_UpdateTexture(texture, nullptr, argbbuffer->pixels, argbbuffer->pitch);
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
