@@ -29,6 +29,9 @@ std::vector<event_t> DrainEvents()
 
 void StartVideo()
 {
+    // SDL ends a poll at a marker it queues at every pump, so events pushed
+    // by a test after a poll would otherwise show up one poll late.
+    SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK), 0) << SDL_GetError();
     I_InitGraphics();
     ASSERT_TRUE(I_InGraphicsMode());
