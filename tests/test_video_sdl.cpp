@@ -6,6 +6,7 @@
 #include "d_main.h"
 #include "i_system.h"
 #include "i_video.h"
+#include "m_misc.h"
 #include "m_argv.h"
 #include "test_util.h"
 #include "v_video.h"
@@ -127,7 +128,7 @@ TEST(VideoSetup, DesktopFullScreenWithAspectCorrection)
         EXPECT_NE(screens[i], nullptr) << i;
 
     // Without aspect correction: 320 x 200; -aspect forces it back on.
-    I_VideoConfig().correct_aspect_ratio = 0;
+    correct_aspect_ratio = 0;
     I_InitGraphicsMode();
     SDL_GetWindowMinimumSize(w, &mw, &mh);
     SDL_RenderGetLogicalSize(I_GetRenderer(), &lw, &lh);
@@ -148,13 +149,13 @@ TEST(VideoSetup, DesktopFullScreenWithAspectCorrection)
 
 TEST(VideoSetup, NoPageFlipMeansSoftwareRendererAndNoVsync)
 {
-    I_VideoConfig().page_flip = 0;
-    I_VideoConfig().use_vsync = 1;
+    page_flip = 0;
+    use_vsync = 1;
     StartVideo();
     SDL_RendererInfo info;
     ASSERT_EQ(SDL_GetRendererInfo(I_GetRenderer(), &info), 0);
     EXPECT_TRUE(info.flags & SDL_RENDERER_SOFTWARE) << info.name;
-    EXPECT_EQ(I_VideoConfig().use_vsync, 0);
+    EXPECT_EQ(use_vsync, 0);
 }
 
 TEST(VideoSetup, GrabOptionsOverrideTheSetting)
@@ -176,9 +177,9 @@ TEST(VideoSetup, GrabOptionsOverrideTheSetting)
     {
         myargc = (int)c.args.size();
         myargv = c.args.data();
-        I_VideoConfig().grabmouse = c.setting;
+        grabmouse = c.setting;
         I_InitGraphicsMode();
-        EXPECT_EQ(I_VideoConfig().grabmouse, c.want);
+        EXPECT_EQ(grabmouse, c.want);
     }
     myargc = 0;
     myargv = nullptr;
@@ -245,7 +246,7 @@ TEST(VideoEvents, MouseButtonsAndMotion)
     EXPECT_TRUE(DrainEvents().empty());
 
     // The mouse switched off: its events are ignored.
-    I_VideoConfig().use_mouse = 0;
+    use_mouse = 0;
     PushMotion(1, 1);
     PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
     I_StartTic();
@@ -316,7 +317,7 @@ TEST(MouseCapture, RulesTable)
         PushFocus(c.focused);
         I_StartTic();
         fullscreen = c.full;
-        I_VideoConfig().grabmouse = c.grab;
+        grabmouse = c.grab;
         menuactive = c.menu;
         paused = c.pause;
         gamestate = c.state;
@@ -380,15 +381,15 @@ TEST(VideoJoystick, VirtualStickPostsOneEventPerFrame)
     ASSERT_NE(joy, nullptr);
     i_SDLJoystickNum = index;
     joystickpresent = true;
-    I_VideoConfig().joystickSens_x = 1000;
-    I_VideoConfig().joystickSens_y = 1000;
+    joystickSens_x = 1000;
+    joystickSens_y = 1000;
 
     // Switched off: nothing.
-    I_VideoConfig().use_joystick = 0;
+    use_joystick = 0;
     I_StartFrame();
     EXPECT_TRUE(DrainEvents().empty());
 
-    I_VideoConfig().use_joystick = 1;
+    use_joystick = 1;
     struct Case
     {
         int ax, ay, buttons, dx, dy;

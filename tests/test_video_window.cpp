@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "i_video.h"
+#include "m_misc.h"
 #include "v_video.h"
 #include "vorndef.h"
 
@@ -92,7 +93,7 @@ TEST(VideoWindowX, ShowsTheFrameThroughPaletteGammaAndAspect)
 
     // The software renderer: its read-back is the window surface that was
     // sent to the X server.
-    I_VideoConfig().page_flip = 0;
+    page_flip = 0;
     I_InitGraphics();
     ASSERT_TRUE(I_InGraphicsMode());
 
@@ -112,7 +113,7 @@ TEST(VideoWindowX, ShowsTheFrameThroughPaletteGammaAndAspect)
     for (Case c : {Case{0, 1}, Case{4, 1}, Case{2, 0}})
     {
         SCOPED_TRACE(::testing::Message() << "gamma " << c.gamma << " aspect " << c.aspect);
-        I_VideoConfig().correct_aspect_ratio = c.aspect;
+        correct_aspect_ratio = c.aspect;
         I_InitGraphicsMode();
         usegamma = c.gamma;
         I_SetPalette(pal.data());

@@ -3,6 +3,7 @@
 #include "g_game.h"
 #include "i_video.h"
 #include "m_bytes.h"
+#include "m_misc.h"
 #include "s_sound.h"
 #include "v_video.h"
 #include "vorndef.h"
@@ -20,7 +21,6 @@
 
 namespace
 {
-shot_config_t shot_config;
 int shotnumber; // continues across the screenshots of one run
 
 // Sound numbers of the confirmation sounds (the sound table's index order).
@@ -51,37 +51,12 @@ std::string ToString(const ByteWriter &w)
     return std::string((const char *)w.data(), w.size());
 }
 
-bool IsWritableDir(const std::string &dir)
-{
-    struct stat st;
-    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(dir.c_str(), W_OK) == 0;
-}
-
-// mkdir -p for the per-user folder.
-bool MakeDirs(const std::string &path)
-{
-    for (size_t i = 1; i <= path.size(); i++)
-    {
-        if (i < path.size() && path[i] != '/')
-            continue;
-        std::string part = path.substr(0, i);
-        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
-    }
-    return IsWritableDir(path);
-}
-
 bool FileExists(const std::string &name)
 {
     struct stat st;
     return stat(name.c_str(), &st) == 0;
 }
 } // namespace
-
-shot_config_t &M_ShotConfig()
-{
-    return shot_config;
-}
 
 std::string M_PCXImage(const byte *data, int width, int height, const byte *palette)
 {
@@ -162,16 +137,10 @@ bool WriteBMPfile(const char *filename, const byte *data, int width, int height,
 
 std::string M_ScreenShotDir()
 {
-    if (IsWritableDir("."))
+    if (M_DirIsWritable("."))
         return ".";
-    std::string dir;
-    if (const char *xdg = getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-        dir = std::string(xdg) + "/tavlin";
-    else if (const char *home = getenv("HOME"); home && *home)
-        dir = std::string(home) + "/.local/share/tavlin";
-    else
-        return "";
-    return MakeDirs(dir) ? dir : "";
+    const char *dir = M_UserDataDir();
+    return M_DirIsWritable(dir) ? dir : "";
 }
 
 void M_ScreenShot()
@@ -179,7 +148,7 @@ void M_ScreenShot()
     errno = 0;
     bool ok = false;
     std::string dir = M_ScreenShotDir();
-    const char *ext = shot_config.screenshot_pcx ? "pcx" : "bmp";
+    const char *ext = screenshot_pcx ? "pcx" : "bmp";
     std::string name;
 
     if (!dir.empty())
@@ -211,7 +180,7 @@ void M_ScreenShot()
             memset(linear, 0, SCREENWIDTH * SCREENHEIGHT);
             I_ReadScreen(linear);
             errno = 0;
-            ok = shot_config.screenshot_pcx
+            ok = screenshot_pcx
                      ? WritePCXfile(name.c_str(), linear, SCREENWIDTH, SCREENHEIGHT, pal)
                      : WriteBMPfile(name.c_str(), linear, SCREENWIDTH, SCREENHEIGHT, pal);
             Z_Free(linear);

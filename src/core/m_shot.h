@@ -5,15 +5,6 @@
 
 #include <string>
 
-// Settings read here, under their configuration key names.
-// stub: these belong to the configuration table (core/m_misc); until it
-// defines these keys, the defaults live here behind this accessor.
-struct shot_config_t
-{
-    int screenshot_pcx = 1; // 1: PCX, 0: BMP
-};
-shot_config_t &M_ShotConfig();
-
 // Write an 8-bit picture of width x height palette indexes (row-major) with a
 // 768-byte RGB palette. On a failed or short write the partial file is
 // removed; the result says whether the whole file was written.
@@ -31,5 +22,6 @@ std::string M_ScreenShotDir();
 
 // The ga_screenshot action: writes the next free "vorn%02d.pcx" (or ".bmp")
 // of screen 0 with the gamma-corrected game palette, reports failure through
-// the player's message line, and plays the confirmation sound.
+// the player's message line, and plays the confirmation sound. The format
+// follows screenshot_pcx (m_misc.h).
 void M_ScreenShot();

@@ -1,6 +1,7 @@
 #include "f_wipe.h"
 
 #include "i_video.h"
+#include "m_random.h"
 #include "v_video.h"
 #include "vorntype.h"
 #include "z_zone.h"
@@ -14,16 +15,6 @@ byte *wipe_scr_start;
 byte *wipe_scr_end;
 byte *wipe_scr;
 int *ycols; // per-column start offsets of the melt
-
-// stub: P_Random(pr_misc), the miscellaneous class of the play simulation's
-// random generator; until that module exists the melt draws from this local
-// sequence (values 0..255). Replace the body with `return P_Random(pr_misc);`.
-int WipeRandom()
-{
-    static uint32_t seed = 1;
-    seed = seed * 1103515245u + 12345u;
-    return (int)((seed >> 16) & 255);
-}
 
 // Screens are handled as 16-bit units (pairs of pixels).
 inline void GetUnit(const byte *base, int index, byte out[2])
@@ -89,10 +80,10 @@ int wipe_initMelt(int width, int height, int)
     ColumnMajor(wipe_scr_end, width / 2, height);
 
     ycols = (int *)Z_Malloc((size_t)width * sizeof(int), PU_STATIC, nullptr);
-    ycols[0] = -(WipeRandom() % 16);
+    ycols[0] = -(P_Random(pr_misc) % 16);
     for (int i = 1; i < width; i++)
     {
-        int r = (WipeRandom() % 3) - 1;
+        int r = (P_Random(pr_misc) % 3) - 1;
         ycols[i] = ycols[i - 1] + r;
         if (ycols[i] > 0)
             ycols[i] = 0;

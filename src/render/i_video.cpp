@@ -4,6 +4,7 @@
 #include "d_main.h"
 #include "i_system.h"
 #include "m_argv.h"
+#include "m_misc.h"
 #include "r_main.h"
 #include "v_video.h"
 #include "vornstat.h"
@@ -20,8 +21,6 @@ int fullscreen = 1;
 
 namespace
 {
-video_config_t video_config;
-
 SDL_Window *screen;
 SDL_Renderer *renderer;
 SDL_Texture *texture;
@@ -114,7 +113,7 @@ void I_GetEvent()
         }
 
         case SDL_MOUSEMOTION:
-            if (video_config.use_mouse)
+            if (use_mouse)
             {
                 mousex += e.motion.xrel;
                 mousey -= e.motion.yrel;
@@ -124,7 +123,7 @@ void I_GetEvent()
 
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (video_config.use_mouse)
+            if (use_mouse)
             {
                 int bit = e.button.button == SDL_BUTTON_LEFT     ? 1
                           : e.button.button == SDL_BUTTON_MIDDLE ? 4
@@ -179,18 +178,13 @@ void DestroyRendering()
 }
 } // namespace
 
-video_config_t &I_VideoConfig()
-{
-    return video_config;
-}
-
 bool I_MouseShouldBeGrabbed()
 {
     if (!window_focused)
         return false;
     if (fullscreen == 1)
         return true;
-    return video_config.grabmouse && !menuactive && !paused && gamestate == GS_LEVEL && !demoplayback;
+    return grabmouse && !menuactive && !paused && gamestate == GS_LEVEL && !demoplayback;
 }
 
 void I_InitGraphics()
@@ -217,12 +211,12 @@ void I_InitGraphicsMode()
 
     // 2. Mouse capture options, window flags and aspect correction.
     if (M_CheckParm("-grabmouse"))
-        video_config.grabmouse = 1;
+        grabmouse = 1;
     else if (M_CheckParm("-nograbmouse"))
-        video_config.grabmouse = 0;
+        grabmouse = 0;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_FULLSCREEN_DESKTOP;
     fullscreen = 1;
-    bool aspect = video_config.correct_aspect_ratio || M_CheckParm("-aspect");
+    bool aspect = correct_aspect_ratio || M_CheckParm("-aspect");
     int logical_height = aspect ? SCREENHEIGHT * 6 / 5 : SCREENHEIGHT;
 
     // 3. The window, created once.
@@ -244,12 +238,12 @@ void I_InitGraphicsMode()
 
     // 5. Renderer flags.
     Uint32 renderer_flags = 0;
-    if (video_config.page_flip && video_config.use_vsync && !timingdemo && mode.refresh_rate > 0)
+    if (page_flip && use_vsync && !timingdemo && mode.refresh_rate > 0)
         renderer_flags |= SDL_RENDERER_PRESENTVSYNC;
-    if (!video_config.page_flip)
+    if (!page_flip)
     {
         renderer_flags = SDL_RENDERER_SOFTWARE;
-        video_config.use_vsync = 0;
+        use_vsync = 0;
     }
 
     // 6. The renderer, falling back to the software one.
@@ -257,11 +251,11 @@ void I_InitGraphicsMode()
     // Mouse motion is reported in raw pixels, not scaled to the logical size.
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
     renderer = SDL_CreateRenderer(screen, -1, renderer_flags);
-    if (!renderer && video_config.page_flip)
+    if (!renderer && page_flip)
     {
         renderer = SDL_CreateRenderer(screen, -1, SDL_RENDERER_SOFTWARE);
         if (renderer)
-            video_config.page_flip = video_config.use_vsync = 0;
+            page_flip = use_vsync = 0;
     }
     if (!renderer)
         I_Error("Error creating renderer for screen window: %s", SDL_GetError());
@@ -345,7 +339,7 @@ void I_StartFrame()
     }
 
     SDL_Joystick *joy = OpenedJoystick();
-    if (!joy || !video_config.use_joystick)
+    if (!joy || !use_joystick)
         return;
     SDL_JoystickUpdate();
     int b = 0;
@@ -353,7 +347,7 @@ void I_StartFrame()
         if (SDL_JoystickGetButton(joy, i))
             b |= 1 << i;
     int ax = SDL_JoystickGetAxis(joy, 0), ay = SDL_JoystickGetAxis(joy, 1);
-    int sx = video_config.joystickSens_x, sy = video_config.joystickSens_y;
+    int sx = joystickSens_x, sy = joystickSens_y;
     int dx = ax < -sx ? -1 : ax > sx ? 1 : 0;
     int dy = ay < -sy ? -1 : ay > sy ? 1 : 0;
     PostEvent(ev_joystick, b, dx, dy);

@@ -9,7 +9,6 @@
 #include <cstring>
 
 byte *screens[5];
-int usegamma = 2;
 
 const byte *colrngs[CR_LIMIT];
 const byte *cr_brick, *cr_tan, *cr_gray, *cr_green, *cr_brown, *cr_gold, *cr_red, *cr_blue, *cr_orange,

@@ -39,9 +39,8 @@ extern const byte *cr_brick, *cr_tan, *cr_gray, *cr_green, *cr_brown, *cr_gold, 
     *cr_orange, *cr_yellow, *cr_blue_status;
 
 // Gamma curves applied to palette components on the way to the display and to
-// screenshots; usegamma selects the curve (0..4).
+// screenshots; the setting usegamma (m_misc.h) selects the curve (0..4).
 extern const byte gammatable[5][256];
-extern int usegamma;
 
 // Allocates screens 1..3 as one zero-filled permanent block (releasing the
 // previous one when called again); screen 0 (320 x 200) and screen 4
