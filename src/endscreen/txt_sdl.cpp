@@ -224,6 +224,11 @@ SDL_Surface *TXT_GetSurface()
     return screenbuffer;
 }
 
+SDL_Window *TXT_GetWindow()
+{
+    return TXT_SDLWindow;
+}
+
 void TXT_DrawScreen(unsigned int ms)
 {
     if (!screenbuffer || !screendata)

@@ -7,6 +7,7 @@
 #include "txt_font.h"
 
 struct SDL_Surface;
+struct SDL_Window;
 
 constexpr int TXT_SCREEN_W = 80;
 constexpr int TXT_SCREEN_H = 25;
@@ -42,9 +43,11 @@ int TXT_GetChar();
 // a cell blinks, so that the blink is redrawn.
 void TXT_Sleep(int timeout);
 
-// The font chosen by TXT_Init, and the surface the cells are drawn into.
+// The font chosen by TXT_Init, the surface the cells are drawn into, and the
+// window (null when closed).
 const txt_font_t *TXT_GetFont();
 SDL_Surface *TXT_GetSurface();
+SDL_Window *TXT_GetWindow();
 // Draws every cell into the surface as it looks at time ms since start-up.
 void TXT_DrawScreen(unsigned int ms);
 // Milliseconds TXT_Sleep(timeout) may wait at most at time ms.
