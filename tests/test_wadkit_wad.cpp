@@ -1,10 +1,15 @@
 // WAD archives: byte layout, round trip and malformed input.
 #include "wadkit/fixtures.h"
+#include "wadkit/mapdata.h"
+#include "wadkit/texture.h"
 #include "wadkit/wad.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 
 using namespace wadkit;
 
@@ -66,6 +71,11 @@ TEST(WadkitWad, BadNamesAndMalformedFiles)
     for (const Bytes *b : {&badid, &dir_out, &lump_out, &negative, &truncated})
         EXPECT_THROW(Wad::parse(*b), Error);
     EXPECT_THROW(Wad::load("/nonexistent/dir/x.wad"), Error);
+    // A map marker too close to the end of the directory.
+    Wad cut;
+    cut.marker("MAP01");
+    cut.add("THINGS", {});
+    EXPECT_THROW(decode_map(cut, "map01"), Error);
 }
 
 TEST(WadkitWad, FixtureWadOnDisk)
@@ -86,4 +96,63 @@ TEST(WadkitWad, FixtureWadOnDisk)
         EXPECT_NE(r.find(name), nullptr) << name;
     EXPECT_EQ(r.find("PLAYPAL")->data.size(), 14u * 768u);
     EXPECT_EQ(r.find("COLORMAP")->data.size(), 34u * 256u);
+}
+
+TEST(WadkitWad, FixturesUseOnlyBaseResourceNames)
+{
+    Wad res = fixture::base_resources();
+    std::vector<std::string> pnames = read_pnames(res.get("PNAMES").data);
+    std::vector<std::string> textures, flats;
+    for (const TextureDef &t : read_texture_lump(res.get("TEXTURE1").data, pnames))
+        textures.push_back(t.name);
+    for (const std::string &p : pnames)
+        EXPECT_NE(res.find(p), nullptr) << "patch " << p;
+    for (int i = res.index_of("F_START") + 1; i < res.index_of("F_END"); i++)
+        flats.push_back(res.lumps[i].name);
+    CompileOptions o;
+    o.known_textures = &textures;
+    o.known_flats = &flats;
+    for (MapBuilder b : {fixture::room(), fixture::two_rooms_door(), fixture::lift(), fixture::step(24),
+                         fixture::window(), fixture::sky_room(), fixture::grid_map(4, 4, 1)})
+    {
+        EXPECT_NO_THROW(compile_map(b.desc(), o));
+        int players = 0;
+        for (const ThingDesc &t : b.desc().things)
+            players += t.type == 1;
+        EXPECT_EQ(players, 1);
+    }
+}
+
+TEST(WadkitWad, CommandLineTool)
+{
+    std::string dir = std::filesystem::temp_directory_path() / ("wadtool_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string tool = std::string(TAVLIN_BINARY_DIR) + "/wadtool";
+    ASSERT_TRUE(std::filesystem::exists(tool)) << tool << " is missing: build the wadtool target";
+    {
+        FILE *f = std::fopen((dir + "/m.txt").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("sector hall\n  v 0 0\n  v 0 256\n  v 256 256\n  v 256 0\nend\nthing player1 64 64\n", f);
+        std::fclose(f);
+        f = std::fopen((dir + "/bad.txt").c_str(), "w");
+        std::fputs("sector hall\n  v 0 0\n  v 0 256\nend\n", f);
+        std::fclose(f);
+    }
+    auto run = [&](const std::string &args) {
+        return std::system((tool + " " + args + " >" + dir + "/out.txt 2>&1").c_str());
+    };
+    ASSERT_EQ(run("compile " + dir + "/m.txt -o " + dir + "/m.wad --name MAP05"), 0);
+    Wad w = Wad::load(dir + "/m.wad");
+    EXPECT_EQ(w.kind, WadKind::pwad);
+    EXPECT_EQ(w.lumps[0].name, "MAP05");
+    EXPECT_EQ(run("list " + dir + "/m.wad"), 0);
+    EXPECT_EQ(run("extract " + dir + "/m.wad LINEDEFS -o " + dir + "/l.bin"), 0);
+    EXPECT_EQ(read_file(dir + "/l.bin"), w.get("LINEDEFS").data);
+    EXPECT_EQ(run("check " + dir + "/m.wad MAP05"), 0);
+    EXPECT_NE(run("compile " + dir + "/bad.txt -o " + dir + "/b.wad"), 0);
+    Bytes msg = read_file(dir + "/out.txt");
+    std::string text(msg.begin(), msg.end());
+    EXPECT_NE(text.find("bad.txt:1:"), std::string::npos) << text;
+    EXPECT_NE(run("extract " + dir + "/m.wad NOSUCH -o " + dir + "/x.bin"), 0);
+    std::filesystem::remove_all(dir);
 }
