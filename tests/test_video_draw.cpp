@@ -6,6 +6,7 @@
 #include "test_util.h"
 #include "v_video.h"
 #include "vorndef.h"
+#include "wadkit/picture.h"
 #include "z_zone.h"
 
 #include <cmath>
@@ -494,6 +495,38 @@ TEST(Gamma, CurvesMatchTheirFormulaAndTellingEntries)
         EXPECT_EQ(gammatable[0][i], i + 1);
     for (int i = 128; i < 256; i++)
         EXPECT_EQ(gammatable[0][i], i);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(PatchDraw, ToolkitEncodedPicturesDrawAsTheirImage)
+{
+    // A full-screen image with a transparent hole and ragged transparent
+    // runs, encoded by the WAD toolkit, drawn plain and flipped.
+    wadkit::Image img(SCREENWIDTH, SCREENHEIGHT);
+    for (int y = 0; y < SCREENHEIGHT; y++)
+        for (int x = 0; x < SCREENWIDTH; x++)
+        {
+            img.at(x, y) = (uint8_t)(x * 7 + y * 3);
+            if ((x > 100 && x < 140 && y > 50 && y < 90) || (x + y) % 17 == 0)
+                img.clear(x, y);
+        }
+    auto lump = wadkit::encode_picture(img, 5, -7);
+    for (bool flipped : {false, true})
+    {
+        Screens sc;
+        V_DrawPatchGeneral(5, -7, 1, lump.data(), (int)lump.size(), flipped);
+        for (int y = 0; y < SCREENHEIGHT; y++)
+            for (int x = 0; x < SCREENWIDTH; x++)
+            {
+                int sx = flipped ? SCREENWIDTH - 1 - x : x;
+                byte want = img.opaque(sx, y) ? img.at(sx, y) : BG;
+                ASSERT_EQ(sc.at(1, x, y), want) << x << "," << y << (flipped ? " flipped" : "");
+            }
+    }
 }
 
 } // namespace
