@@ -5,6 +5,7 @@
 #include "m_bytes.h"
 #include "m_misc.h"
 #include "s_sound.h"
+#include "sounds.h"
 #include "v_video.h"
 #include "vorndef.h"
 #include "vornstat.h"
@@ -12,7 +13,6 @@
 #include "z_zone.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -22,12 +22,6 @@
 namespace
 {
 int shotnumber; // continues across the screenshots of one run
-
-// Sound numbers of the confirmation sounds (the sound table's index order).
-// The sound module's sfx_ enumerators replace these once they exist.
-constexpr int shot_sfx_oof = 34;
-constexpr int shot_sfx_tink = 87;
-constexpr int shot_sfx_radio = 108;
 
 bool WriteImage(const char *filename, const std::string &image)
 {
@@ -189,9 +183,9 @@ void M_ScreenShot()
 
     if (ok)
     {
-        S_StartSound(nullptr, gamemode == commercial ? shot_sfx_radio : shot_sfx_tink);
+        S_StartSound(nullptr, gamemode == commercial ? sfx_radio : sfx_tink);
         return;
     }
     vorn_printf("%s", errno ? strerror(errno) : "Could not take screenshot");
-    S_StartSound(nullptr, shot_sfx_oof);
+    S_StartSound(nullptr, sfx_oof);
 }

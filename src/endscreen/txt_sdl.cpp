@@ -1,6 +1,7 @@
 #include "txt_sdl.h"
 
 #include "i_system.h"
+#include "z_zone.h"
 
 #include <SDL.h>
 
@@ -139,7 +140,8 @@ void DestroyAll()
     if (TXT_SDLWindow)
         SDL_DestroyWindow(TXT_SDLWindow);
     TXT_SDLWindow = nullptr;
-    free(screendata);
+    if (screendata)
+        Z_Free(screendata);
     screendata = nullptr;
 }
 } // namespace
@@ -179,7 +181,7 @@ int TXT_Init()
 
     screenbuffer = SDL_CreateRGBSurfaceWithFormat(0, TXT_SCREEN_W * (int)font->w, TXT_SCREEN_H * (int)font->h, 8,
                                                   SDL_PIXELFORMAT_INDEX8);
-    screendata = (byte *)calloc(SCREEN_BYTES, 1);
+    screendata = (byte *)Z_Calloc(SCREEN_BYTES, 1, PU_STATIC, nullptr);
     if (!screenbuffer || !screendata)
     {
         DestroyAll();

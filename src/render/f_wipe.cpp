@@ -158,6 +158,8 @@ int wipe_StartScreen(int, int, int, int)
 
 int wipe_EndScreen(int x, int y, int width, int height)
 {
+    if (!wipe_scr_start)
+        wipe_scr_start = screens[2];
     wipe_scr_end = screens[3];
     I_ReadScreen(wipe_scr_end);
     V_DrawBlock(x, y, 0, width, height, wipe_scr_start);
@@ -166,6 +168,8 @@ int wipe_EndScreen(int x, int y, int width, int height)
 
 int wipe_ScreenWipe(int wipeno, int, int, int width, int height, int ticks)
 {
+    if ((unsigned)wipeno >= wipe_NUMWIPES)
+        return 1;
     if (!go)
     {
         go = true;
