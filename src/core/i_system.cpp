@@ -15,8 +15,6 @@
 #include <cstring>
 #include <exception>
 
-int realtic_clock_rate = 100;
-int i_SDLJoystickNum = -1;
 bool joystickpresent;
 bool has_exited;
 
@@ -48,6 +46,8 @@ bool running_exit_handlers;
 
 void RunExitHandlers()
 {
+    // The program is quitting, however the exit began.
+    has_exited = true;
     running_exit_handlers = true;
     while (num_exit_handlers > 0)
     {

@@ -24,6 +24,8 @@ static_assert(HEADER_SIZE % alignof(std::max_align_t) == 0, "user parts must sta
 
 memblock_t *blockbytag[PU_MAX];
 
+void *(*heap_alloc)(size_t) = std::malloc;
+
 memblock_t *header_of(const void *ptr)
 {
     return (memblock_t *)((byte *)ptr - HEADER_SIZE);
@@ -90,7 +92,7 @@ void *Z_Malloc(size_t size, int tag, void **user)
         I_Error("Z_Malloc: bad purge tag %i", tag);
 
     memblock_t *block;
-    while (!(block = (memblock_t *)std::malloc(size + HEADER_SIZE)))
+    while (!(block = (memblock_t *)heap_alloc(size + HEADER_SIZE)))
     {
         if (!blockbytag[PU_CACHE])
             I_Error("Z_Malloc: Failure trying to allocate %lu bytes", (unsigned long)size);
@@ -203,4 +205,9 @@ void *Z_TagHead(int tag)
     if (tag < 0 || tag >= PU_MAX || !blockbytag[tag])
         return nullptr;
     return user_of(blockbytag[tag]);
+}
+
+void Z_SetHeapAllocator(void *(*alloc)(size_t))
+{
+    heap_alloc = alloc ? alloc : std::malloc;
 }

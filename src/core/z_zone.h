@@ -32,3 +32,5 @@ char *Z_Strdup(const char *s, int tag, void **user);
 size_t Z_BlockSize(const void *ptr);
 int Z_BlockTag(const void *ptr);
 void *Z_TagHead(int tag);
+// Replaces the heap call (null restores malloc); lets tests exhaust the heap.
+void Z_SetHeapAllocator(void *(*alloc)(size_t));

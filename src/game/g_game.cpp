@@ -1,6 +1,7 @@
 #include "g_game.h"
 
 #include "d_main.h"
+#include "d_player.h"
 #include "m_bytes.h"
 #include "vornstat.h"
 
@@ -8,6 +9,9 @@
 #include <cstdio>
 
 int bodyquesize = 32;
+int bodyqueslot;
+bool precache = true;
+wbstartstruct_t wminfo;
 int forwardmove[2] = {25, 50};
 int sidemove[2] = {24, 40};
 int angleturn[3] = {640, 1280, 320};
@@ -76,5 +80,7 @@ void G_ScreenShot() { gameaction = ga_screenshot; }
 void G_ExitLevel() {}
 void G_SecretExitLevel() {}
 void G_WorldDone() {}
+// stub: deathmatch start spots.
+void G_DeathMatchSpawnPlayer(int) {}
 // stub: messages to the console player.
 void vorn_printf(const char *, ...) {}
