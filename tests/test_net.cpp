@@ -741,6 +741,51 @@ TEST_F(NetPeer, OtherPlayersTakeTheKeyPlayersSettings)
     EXPECT_FALSE(p.cmds.empty());
 }
 
+TEST_F(NetPeer, ANodesPlayerIsNotLearntFromAnExit)
+{
+    // Peer 0 is the key player; peer 1 (player 3) stays silent at first.
+    peerplayer[0] = 0;
+    peerplayer[1] = 2;
+    InstallHooks();
+    nodeport = nettest::FreePort();
+    SetArgs({"-net", "2", "127.0.0.1:" + std::to_string(peer[0].port), "127.0.0.1:" + std::to_string(peer[1].port),
+             "-port", std::to_string(nodeport)});
+    I_GetTime = FastClock;
+    Packet setup;
+    setup.flags = PKT_SETUP;
+    setup.player = 203;
+    setup.starttic = 1;
+    setup.cmds.resize(12);
+    std::atomic<bool> started{false};
+    std::thread key([&] {
+        while (!started)
+        {
+            peer[0].SendTo(nodeport, nettest::Encode(setup));
+            usleep(2000);
+        }
+    });
+    testing::internal::CaptureStdout();
+    D_CheckNetGame();
+    testing::internal::GetCapturedStdout();
+    started = true;
+    key.join();
+    fakeclock = 0;
+    I_GetTime = ManualClock;
+
+    Packet bye = Hello(1);
+    bye.flags = PKT_EXIT;
+    int refused = netdropped[NETDROP_PLAYER];
+    ASSERT_TRUE(SendAndPump(1, bye, [&] { return netdropped[NETDROP_PLAYER] == refused + 1; }));
+    EXPECT_TRUE(playeringame[2]);
+    EXPECT_TRUE(nodeingame[2]);
+
+    // Once it has spoken as player 3, its exit counts.
+    ASSERT_TRUE(SendAndPump(1, Hello(1), [] { return nodeforplayer[2] == 2; }));
+    ASSERT_TRUE(SendAndPump(1, bye, [] { return !playeringame[2]; }));
+    EXPECT_FALSE(nodeingame[2]);
+    EXPECT_STREQ(players[consoleplayer].message, "Player 3 left the game");
+}
+
 TEST_F(NetPeer, LocalCommandsGoToEveryNode)
 {
     Start("1");

@@ -129,6 +129,7 @@ class Relay
                 }
                 else
                     Deliver(y, x, d);
+                heard_[y][x] = true;
                 forwarded++;
                 if (forge_ && forwarded % 5 == 0)
                     Forge(y, x, d);
@@ -193,6 +194,10 @@ class Relay
             d = nettest::Encode(bad);
             break;
         case 6: // another node's player
+            // (A node's player is learnt from its first packet: only once
+            // that has reached the receiver is the claim plainly false.)
+            if (!heard_[to][third])
+                return;
             bad.player = (uint8_t)third;
             d = nettest::Encode(bad);
             break;
@@ -212,7 +217,7 @@ class Relay
             bad.retransmitfrom = (uint8_t)(p.starttic + 30);
             d = nettest::Encode(bad);
             break;
-        case 10: // another node's player leaves
+        case 10: // another node's player leaves (never learnt from an exit)
             bad.flags = PKT_EXIT;
             bad.player = (uint8_t)third;
             bad.cmds.clear();
@@ -233,6 +238,7 @@ class Relay
     int disturb_;
     bool forge_;
     int kind_ = 0;
+    bool heard_[MAXPLAYERS][MAXPLAYERS] = {}; // [to][from]: a real packet was passed on
     std::unique_ptr<UdpSocket> view_[MAXPLAYERS][MAXPLAYERS];
     UdpSocket stranger_;
     std::vector<uint16_t> nodeports_;

@@ -144,17 +144,20 @@ void LogBytes()
     fprintf(debugfile, "\n");
 }
 
-// Checks who a packet from a remote node speaks for. False (and counted) when
-// the player is outside the game, is this machine's own, or belongs to
-// another node.
-bool CheckSender(int netnode, int netconsole)
+// Checks who an ordinary packet speaks for: the player must be in the game
+// and be the sending node's. A node's player is learnt from its first such
+// packet (an exit message teaches nothing); after that the node speaks for
+// that player only, and no other node may.
+bool CheckSender(int netnode, int netconsole, bool exit)
 {
-    if (netconsole >= vorncom->numplayers)
+    if (netnode < 0 || netnode >= MAXNETNODES || netconsole >= vorncom->numplayers)
         return false;
     if (netnode == 0)
         return netconsole == consoleplayer;
     if (playerfornode[netnode] >= 0)
         return playerfornode[netnode] == netconsole;
+    if (exit)
+        return false;
     for (int n = 0; n < MAXNETNODES; n++)
         if (playerfornode[n] == netconsole)
             return false;
@@ -350,6 +353,13 @@ bool HGetPacket()
         return false;
     }
 
+    if (!(netbuffer->checksum & PKT_SETUP) &&
+        !CheckSender(vorncom->remotenode, netbuffer->player & ~PL_DRONE, (netbuffer->checksum & PKT_EXIT) != 0))
+    {
+        D_NetDrop(NETDROP_PLAYER, vorncom->remotenode);
+        return false;
+    }
+
     if (debugfile)
     {
         if (netbuffer->checksum & PKT_SETUP)
@@ -374,12 +384,6 @@ void GetPackets()
 
         int netconsole = netbuffer->player & ~PL_DRONE;
         int netnode = vorncom->remotenode;
-
-        if (netnode < 0 || netnode >= MAXNETNODES || !CheckSender(netnode, netconsole))
-        {
-            D_NetDrop(NETDROP_PLAYER, netnode);
-            continue;
-        }
 
         // A resend request is honoured only for commands still kept.
         int resendfrom = -1;
