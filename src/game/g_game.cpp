@@ -16,6 +16,7 @@
 #include "m_menu.h"
 #include "m_misc.h"
 #include "m_random.h"
+#include "m_shot.h"
 #include "p_maputl.h"
 #include "p_mobj.h"
 #include "p_pspr.h"
@@ -61,8 +62,6 @@ void AM_clearMarks();
 // stub: the sky of the renderer.
 extern int skyflatnum;
 extern int skytexture;
-// stub: the network consistency values of the tic exchange.
-extern int16_t consistancy[MAXPLAYERS][BACKUPTICS];
 
 __attribute__((weak)) char HU_dequeueChatChar()
 {
@@ -78,7 +77,6 @@ __attribute__((weak)) bool P_CheckPosition(mobj_t *, fixed_t, fixed_t)
 __attribute__((weak)) void AM_clearMarks() {}
 __attribute__((weak)) int skyflatnum;
 __attribute__((weak)) int skytexture;
-__attribute__((weak)) int16_t consistancy[MAXPLAYERS][BACKUPTICS];
 
 // ---------------------------------------------------------------------------
 // Level start and exit.
