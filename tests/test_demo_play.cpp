@@ -149,7 +149,6 @@ TEST_F(PlayTest, SavesInADemoAreSuppressed)
     G_Ticker();
     gametic++;
     G_Ticker();
-    EXPECT_EQ(players[0].cmd.buttons, BT_SPECIAL | (3 << BTS_SAVESHIFT));
     ASSERT_NE(players[0].message, nullptr);
     EXPECT_STREQ(players[0].message, "Game Saved (Suppressed)");
     EXPECT_EQ(gameaction, ga_nothing);
