@@ -200,7 +200,7 @@ TEST_F(LevelTest, NewGameLimits)
 TEST_F(LevelTest, LoadingALevelResetsInputAndPause)
 {
     LoadMaps({"MAP01"});
-    gamekeydown['w'] = true;
+    gamekeydown[(int)'w'] = true;
     mousex = 5;
     sendpause = true;
     players[0].playerstate = PST_DEAD;
@@ -209,7 +209,7 @@ TEST_F(LevelTest, LoadingALevelResetsInputAndPause)
     gamemap = 1;
     gamestate = GS_INTERMISSION;
     G_DoLoadLevel();
-    EXPECT_FALSE(gamekeydown['w']);
+    EXPECT_FALSE(gamekeydown[(int)'w']);
     EXPECT_EQ(mousex, 0);
     EXPECT_FALSE(sendpause);
     EXPECT_EQ(paused, 0);

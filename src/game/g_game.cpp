@@ -1568,8 +1568,22 @@ void G_DoSaveGame()
     savedescription[0] = 0;
 }
 
-// stub: reading a saved game.
+// stub: reading a saved game. Until saved games can be read, a load from
+// the command line takes the path of a load that cannot be done: the title
+// cycle starts, and a recording that was to begin from the save is dropped.
 void G_DoLoadGame()
 {
     gameaction = ga_nothing;
+    if (command_loadgame)
+    {
+        printf("Saved game %s cannot be loaded\n", savename.c_str());
+        if (demorecording && G_DemoBuffer(nullptr))
+        {
+            demorecording = false;
+            Z_Free(demobuffer);
+            demobuffer = nullptr;
+        }
+        D_StartTitle();
+        gamestate = GS_DEMOSCREEN;
+    }
 }
