@@ -11,6 +11,9 @@ int default_snd_card = -1;
 int default_mus_card = -1;
 int autorun;
 int key_autorun = 186;
+int screenblocks = 10;
+int general_translucency = 1;
+int tran_filter_pct = 66;
 
 // stub: the defaults table and the configuration file.
 void M_LoadDefaults() {}

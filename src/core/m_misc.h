@@ -12,6 +12,9 @@ extern int default_snd_card;
 extern int default_mus_card;
 extern int autorun;
 extern int key_autorun;
+extern int screenblocks;          // view size, 3..11
+extern int general_translucency; // key "translucency"
+extern int tran_filter_pct;      // foreground weight of translucency, 0..100
 
 void M_LoadDefaults();
 void M_SaveDefaults();
