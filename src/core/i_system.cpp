@@ -15,8 +15,6 @@
 #include <cstring>
 #include <exception>
 
-int realtic_clock_rate = 100;
-int i_SDLJoystickNum = -1;
 bool joystickpresent;
 bool has_exited;
 

@@ -9,8 +9,8 @@ struct ticcmd_t;
 // Current tic count through the active clock (the error clock until I_Init).
 extern int (*I_GetTime)();
 
-extern int realtic_clock_rate; // percent, "realtic_clock_rate"
-extern int i_SDLJoystickNum;   // "joystick_num"
+extern int realtic_clock_rate; // percent, "realtic_clock_rate" (defined in m_misc.cpp)
+extern int i_SDLJoystickNum;   // "joystick_num" (defined in m_misc.cpp)
 extern bool joystickpresent;
 extern bool has_exited;
 

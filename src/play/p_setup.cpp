@@ -1,5 +1,8 @@
 #include "p_setup.h"
 
+#include "info.h"
+#include "r_things.h"
+
 int numvertexes;
 vertex_t *vertexes;
 int numsegs;
@@ -15,7 +18,10 @@ line_t *lines;
 int numsides;
 side_t *sides;
 
-// stub: the play simulation's start-up tables (switches, animations, sprites).
-void P_Init() {}
+void P_Init()
+{
+    // stub: the switch list and the texture animations.
+    R_InitSprites(sprnames);
+}
 // stub: map loading.
 void P_SetupLevel(int, int, int, skill_t) {}

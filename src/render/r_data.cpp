@@ -15,8 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 int numtextures;
@@ -529,28 +527,11 @@ void R_InitColormaps()
 }
 
 // Where the translucency cache lives: the executable's directory when it
-// can be written, else a per-user data directory.
+// can be written, else the per-user data directory.
 std::string TranmapCachePath()
 {
-    std::string dir = D_VornExeDir();
-    if (access(dir.c_str(), W_OK) != 0)
-    {
-        const char *xdg = getenv("XDG_DATA_HOME");
-        const char *home = getenv("HOME");
-        if (xdg && *xdg)
-            dir = std::string(xdg) + "/tavlin";
-        else if (home && *home)
-        {
-            std::string share = std::string(home) + "/.local";
-            mkdir(share.c_str(), 0755);
-            share += "/share";
-            mkdir(share.c_str(), 0755);
-            dir = share + "/tavlin";
-        }
-        else
-            dir = ".";
-        mkdir(dir.c_str(), 0755);
-    }
+    const char *exedir = D_VornExeDir();
+    std::string dir = M_DirIsWritable(exedir) ? exedir : M_UserDataDir();
     return dir + "/tranmap.dat";
 }
 } // namespace
@@ -736,7 +717,7 @@ void R_InitData()
     R_InitTextures();
     R_InitFlats();
     R_InitSpriteLumps();
-    if (general_translucency)
+    if (translucency)
         R_InitTranMap(1);
     R_InitColormaps();
 }

@@ -474,7 +474,7 @@ void R_RenderMaskedSegRange(drawseg_t *ds, int x1, int x2)
 
     const byte *tlmap = nullptr;
     int tranlump = curline->linedef->tranlump;
-    if (tranlump >= 0 && general_translucency)
+    if (tranlump >= 0 && translucency)
     {
         tlmap = main_tranmap;
         if (tranlump > 0 && tranlump - 1 < numlumps && W_LumpLength(tranlump - 1) >= 256 * 256)

@@ -188,7 +188,7 @@ void R_DrawVisSprite(const vissprite_t *vis)
         colfunc = R_DrawTranslatedColumn;
         dc_translation = translationtables + (((vis->mobjflags & MF_TRANSLATION) >> MF_TRANSSHIFT) - 1) * 256;
     }
-    else if ((vis->mobjflags & MF_TRANSLUCENT) && general_translucency && main_tranmap)
+    else if ((vis->mobjflags & MF_TRANSLUCENT) && translucency && main_tranmap)
     {
         colfunc = R_DrawTLColumn;
         tranmap = main_tranmap;
@@ -324,7 +324,7 @@ void ChooseSpriteLights(const sector_t *sec)
 }
 
 // One weapon sprite, from its state's sprite and frame.
-[[maybe_unused]] void R_DrawPSprite(const pspdef_t *psp, int sprite, int64_t frame)
+void R_DrawPSprite(const pspdef_t *psp, int sprite, int64_t frame)
 {
     if ((unsigned)sprite >= (unsigned)numsprites)
         I_Error("R_ProjectSprite: invalid sprite number %i ", sprite);
@@ -386,8 +386,12 @@ void R_DrawPlayerSprites()
     ChooseSpriteLights(viewplayer->mo->subsector->sector);
     mfloorclip = screenheightarray;
     mceilingclip = negonearray;
-    // stub: the weapon and flash sprites, drawn with R_DrawPSprite from
-    // their states' sprite and frame (the state table is not built yet).
+    for (int i = 0; i < NUMPSPRITES; i++)
+    {
+        const pspdef_t *psp = &viewplayer->psprites[i];
+        if (psp->state)
+            R_DrawPSprite(psp, psp->state->sprite, psp->state->frame);
+    }
 }
 
 // Clips one vissprite against the walls in front of it and draws it.

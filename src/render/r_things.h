@@ -1,6 +1,7 @@
 // Sprite definitions, vissprites and masked drawing.
 #pragma once
 
+#include "info.h"
 #include "r_defs.h"
 #include "r_draw.h"
 #include "r_main.h"
@@ -9,8 +10,6 @@ struct pspdef_t;
 
 constexpr fixed_t MIN_SPRITE_DEPTH = 4 * FIXED_ONE;
 constexpr int MAX_SPRITE_FRAMES = 29;
-constexpr int FF_FRAMEMASK = 0x7fff;
-constexpr int FF_FULLBRIGHT = 0x8000;
 
 struct spriteframe_t
 {

@@ -6,7 +6,6 @@
 #include <cstring>
 
 byte *screens[5];
-int usegamma = 2;
 
 // stub: screen allocation (four full screens and the 320x32 status bar).
 void V_Init()

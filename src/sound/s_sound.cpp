@@ -1,7 +1,6 @@
 #include "s_sound.h"
 
 int snd_card = -1, mus_card = -1;
-int snd_SfxVolume = 8, snd_MusicVolume = 8;
 int zqmusnum = -1;
 
 // stub: sound channels and music.

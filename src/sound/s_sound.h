@@ -4,7 +4,7 @@
 struct mobj_t;
 
 extern int snd_card, mus_card;
-extern int snd_SfxVolume, snd_MusicVolume;
+extern int snd_SfxVolume, snd_MusicVolume; // "sfx_volume", "music_volume" (defined in m_misc.cpp)
 extern int zqmusnum;
 
 void S_Init(int sfxVolume, int musicVolume);
