@@ -184,6 +184,7 @@ void R_AddLine(seg_t *line)
     if (x1 >= x2)
         return;
 
+    backsector = nullptr;
     if (!line->backsector)
     {
         R_ClipSolidWallSegment(x1, x2 - 1);
