@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -127,7 +128,9 @@ std::string TempName()
 // Loads the configuration from path and returns what it printed.
 std::string Load(const std::string &path)
 {
-    Args args{"-config", path};
+    // Kept past the load: saving later reads the program name from it.
+    static std::optional<Args> args;
+    args.emplace(std::initializer_list<std::string>{"-config", path});
     testing::internal::CaptureStdout();
     M_LoadDefaults();
     fflush(stdout);

@@ -1,11 +1,15 @@
 #include "g_game.h"
 
 #include "d_main.h"
+#include "d_player.h"
 #include "vornstat.h"
 
 #include <cstdio>
 
 int bodyquesize = 32;
+int bodyqueslot;
+bool precache = true;
+wbstartstruct_t wminfo;
 int forwardmove[2] = {25, 50};
 int sidemove[2] = {24, 40};
 int angleturn[3] = {640, 1280, 320};
@@ -38,5 +42,7 @@ void G_ScreenShot() { gameaction = ga_screenshot; }
 void G_ExitLevel() {}
 void G_SecretExitLevel() {}
 void G_WorldDone() {}
+// stub: deathmatch start spots.
+void G_DeathMatchSpawnPlayer(int) {}
 // stub: messages to the console player.
 void vorn_printf(const char *, ...) {}

@@ -6,6 +6,11 @@
 #include "vorndef.h"
 
 extern int bodyquesize;
+extern int bodyqueslot; // corpses queued in this level
+extern bool precache;   // preload the level's graphics at set-up
+
+struct wbstartstruct_t;
+extern wbstartstruct_t wminfo;
 
 // Speed tables (index 0 walk, 1 run); -turbo scales them.
 extern int forwardmove[2];
@@ -28,4 +33,5 @@ void G_ScreenShot();
 void G_ExitLevel();
 void G_SecretExitLevel();
 void G_WorldDone();
+void G_DeathMatchSpawnPlayer(int playernum);
 void vorn_printf(const char *format, ...) PRINTF_ATTR(1, 2);

@@ -85,3 +85,31 @@ struct player_t
 };
 
 extern player_t players[MAXPLAYERS];
+
+// Intermission hand-off: one player's statistics.
+struct wbplayerstruct_t
+{
+    bool in; // player present
+    int32_t skills;
+    int32_t sitems;
+    int32_t ssecret;
+    int32_t stime; // tics
+    int32_t frags[4];
+    int32_t score;
+};
+
+// Intermission hand-off record.
+struct wbstartstruct_t
+{
+    int32_t epsd; // episode - 1
+    bool didsecret;
+    int32_t last; // map - 1
+    int32_t next; // 0-based index of the next map
+    int32_t maxkills;
+    int32_t maxitems;
+    int32_t maxsecret;
+    int32_t maxfrags;
+    int32_t partime; // tics
+    int32_t pnum;    // console player
+    wbplayerstruct_t plyr[MAXPLAYERS];
+};

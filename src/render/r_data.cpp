@@ -563,9 +563,12 @@ const byte *R_GetColumn(int tex, int col)
     return texturecomposite[tex] + ofs;
 }
 
+// Map records can be loaded without the renderer's data (map tools and
+// tests of the level loader): until R_InitData has run, every texture and
+// flat name maps to number 0.
 int R_CheckTextureNumForName(const char *name)
 {
-    if (*name == '-')
+    if (*name == '-' || !numtextures)
         return 0;
     int i = textures[W_LumpNameHash(name) % (unsigned)numtextures]->index;
     while (i >= 0 && strncasecmp(textures[i]->name, name, 8))
@@ -583,6 +586,8 @@ int R_TextureNumForName(const char *name)
 
 int R_FlatNumForName(const char *name)
 {
+    if (!flattranslation)
+        return 0;
     int i = W_CheckNumForName(name, ns_flats);
     if (i == -1)
         I_Error("R_FlatNumForName: %.8s not found", name);
@@ -593,6 +598,8 @@ int R_ColormapNumForName(const char *name)
 {
     if (!strncasecmp(name, "COLORMAP", 8))
         return 0;
+    if (!colormaps)
+        return -1;
     int i = W_CheckNumForName(name, ns_colormaps);
     return i == -1 ? -1 : i - firstcolormaplump;
 }

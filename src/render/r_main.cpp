@@ -71,33 +71,6 @@ inline fixed_t Abs(fixed_t a)
     return a < 0 ? (fixed_t)(0u - (uint32_t)a) : a;
 }
 
-int PointOnLineSide(fixed_t x, fixed_t y, fixed_t nx, fixed_t ny, fixed_t ldx, fixed_t ldy)
-{
-    if (!ldx)
-    {
-        if (x <= nx)
-            return ldy > 0;
-        return ldy < 0;
-    }
-    if (!ldy)
-    {
-        if (y <= ny)
-            return ldx < 0;
-        return ldx > 0;
-    }
-
-    fixed_t dx = Sub(x, nx);
-    fixed_t dy = Sub(y, ny);
-
-    // Try to quickly decide by looking at the signs.
-    if ((ldy ^ ldx ^ dx ^ dy) & 0x80000000)
-        return ((ldy ^ dx) & 0x80000000) != 0;
-
-    fixed_t left = FixedMul(dy, ldx >> FIXED_SHIFT);
-    fixed_t right = FixedMul(ldy >> FIXED_SHIFT, dx);
-    return left >= right;
-}
-
 // Projection tables for the current view size.
 void R_InitTextureMapping()
 {
@@ -332,31 +305,6 @@ void R_RenderPlayerView(player_t *player)
     NetUpdate();
 }
 
-int R_PointOnSide(fixed_t x, fixed_t y, const node_t *node)
-{
-    return PointOnLineSide(x, y, node->x, node->y, node->dx, node->dy);
-}
-
-int R_PointOnSegSide(fixed_t x, fixed_t y, const seg_t *line)
-{
-    fixed_t lx = line->v1->x, ly = line->v1->y;
-    return PointOnLineSide(x, y, lx, ly, Sub(line->v2->x, lx), Sub(line->v2->y, ly));
-}
-
-subsector_t *R_PointInSubsector(fixed_t x, fixed_t y)
-{
-    if (!numnodes)
-        return subsectors;
-
-    int nodenum = numnodes - 1;
-    while (!(nodenum & NF_SUBSECTOR))
-    {
-        const node_t *node = &nodes[nodenum];
-        nodenum = node->children[R_PointOnSide(x, y, node)];
-    }
-    return &subsectors[nodenum & ~NF_SUBSECTOR];
-}
-
 angle_t R_PointToAngle2(fixed_t x1, fixed_t y1, fixed_t x2, fixed_t y2)
 {
     // Differences wrap as 32-bit values, like every other coordinate sum.
@@ -483,4 +431,51 @@ void R_CheckShotAt()
     printf("R_CheckShotAt: wrote %s at tic %d\n", shotfile, gametic);
     shottic = -1;
     std::exit(0);
+}
+
+// The side of a point relative to a partition line from (lx, ly) along
+// (ldx, ldy). Differences wrap as 32-bit values.
+static int PointOnPartitionSide(fixed_t x, fixed_t y, fixed_t lx, fixed_t ly, fixed_t ldx, fixed_t ldy)
+{
+    if (!ldx)
+        return x <= lx ? ldy > 0 : ldy < 0;
+    if (!ldy)
+        return y <= ly ? ldx < 0 : ldx > 0;
+
+    x -= lx;
+    y -= ly;
+
+    // Opposite signs decide without a multiplication.
+    if ((ldy ^ ldx ^ x ^ y) < 0)
+        return (ldy ^ x) < 0;
+
+    return FixedMul(y, ldx >> FIXED_SHIFT) >= FixedMul(ldy >> FIXED_SHIFT, x);
+}
+
+int R_PointOnSide(fixed_t x, fixed_t y, const node_t *node)
+{
+    return PointOnPartitionSide(x, y, node->x, node->y, node->dx, node->dy);
+}
+
+int R_PointOnSegSide(fixed_t x, fixed_t y, const seg_t *line)
+{
+    fixed_t lx = line->v1->x;
+    fixed_t ly = line->v1->y;
+    return PointOnPartitionSide(x, y, lx, ly, line->v2->x - lx, line->v2->y - ly);
+}
+
+subsector_t *R_PointInSubsector(fixed_t x, fixed_t y)
+{
+    // The level loader has checked that the nodes form a tree rooted at the
+    // last node, so this walk ends at a subsector.
+    if (numnodes == 0)
+        return subsectors;
+
+    int nodenum = numnodes - 1;
+    while (!(nodenum & NF_SUBSECTOR))
+    {
+        const node_t *node = &nodes[nodenum];
+        nodenum = node->children[R_PointOnSide(x, y, node)];
+    }
+    return &subsectors[nodenum & ~NF_SUBSECTOR];
 }

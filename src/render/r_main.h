@@ -7,6 +7,9 @@
 #include "tables.h"
 
 struct player_t;
+struct node_t;
+struct seg_t;
+struct subsector_t;
 
 // A light table: one 256-byte table inside a colour map.
 typedef byte lighttable_t;
@@ -63,6 +66,11 @@ extern int autodetect_hom;
 
 // Frames drawn since start-up (for the benchmark and tests).
 extern int framecount;
+
+// Visit mark shared by the renderer and the play simulation: incremented
+// once per frame and once per search; a line or sector whose own mark
+// equals it has been visited.
+extern int validcount;
 
 void R_Init();
 void R_SetViewSize(int blocks);
