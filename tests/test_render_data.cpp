@@ -529,3 +529,41 @@ TEST_F(DataTest, MappedFlagsAndInvisibleLines)
     EXPECT_EQ(r.Render(96, 96, 0), split);
 }
 } // namespace
+
+namespace
+{
+int heap_calls;
+void *CountingAlloc(size_t n)
+{
+    heap_calls++;
+    return malloc(n);
+}
+
+// Once the per-frame arrays have grown to what the views need, frames
+// allocate nothing.
+TEST_F(DataTest, SteadyStateFramesAllocateNothing)
+{
+    r.Start(StandardLumps());
+    GridMap m;
+    m.rows = {"##########", "#aabbccdd#", "#aabbccdd#", "#aaaaaaaa#", "##########"};
+    m.sectors = {{'a', 0, 128}, {'b', 16, 112}, {'c', -16, 160}, {'d', 0, 96}};
+    m.sectors[2].ceilingpic = "F_SKY1";
+    m.mids = {{'a', 'b', "GRATE", 0}};
+    for (int i = 0; i < 10; i++)
+        m.things.push_back({100 + i * 45, 150, INT32_MIN, i * 40, TSPR_ROTA, 0, i % 3 ? 0u : (uint32_t)MF_SHADOW});
+    BuildGrid(m);
+    const int views[][3] = {{100, 100, 30}, {300, 120, 90}, {500, 100, 150}, {560, 180, 200}, {200, 210, 300}};
+    for (auto &v : views)
+        r.Render(v[0], v[1], v[2]);
+
+    heap_calls = 0;
+    Z_SetHeapAllocator(CountingAlloc);
+    for (int pass = 0; pass < 3; pass++)
+        for (auto &v : views)
+            r.Render(v[0], v[1], v[2]);
+    EXPECT_EQ(heap_calls, 0);
+    Z_Free(Z_Malloc(16, PU_STATIC, nullptr)); // the counter does see zone blocks
+    EXPECT_EQ(heap_calls, 1);
+    Z_SetHeapAllocator(malloc);
+}
+} // namespace
