@@ -567,3 +567,40 @@ TEST_F(DataTest, SteadyStateFramesAllocateNothing)
     Z_SetHeapAllocator(malloc);
 }
 } // namespace
+
+namespace
+{
+// The frame file of -shotat: an 8-bit BMP, bottom-up rows, BGR palette.
+TEST(ShotFile, ScreenIsWrittenAsAnIndexedBMP)
+{
+    rtest::TempDir dir;
+    std::vector<byte> screen(SCREENWIDTH * SCREENHEIGHT);
+    for (size_t i = 0; i < screen.size(); i++)
+        screen[i] = (byte)(i % 251);
+    std::vector<byte> pal(768);
+    for (int i = 0; i < 768; i++)
+        pal[i] = (byte)(i * 7);
+    std::string path = dir / "shot.bmp";
+    ASSERT_TRUE(R_WriteScreenBMP(path.c_str(), screen.data(), pal.data()));
+    std::ifstream in(path, std::ios::binary);
+    std::vector<byte> f((std::istreambuf_iterator<char>(in)), {});
+    ByteReader r(f.data(), f.size(), "bmp");
+    EXPECT_EQ(r.u8(), 'B');
+    EXPECT_EQ(r.u8(), 'M');
+    EXPECT_EQ(r.u32le(), f.size());
+    r.skip(4);
+    uint32_t dataofs = r.u32le();
+    EXPECT_EQ(r.u32le(), 40u);
+    EXPECT_EQ(r.s32le(), SCREENWIDTH);
+    EXPECT_EQ(r.s32le(), SCREENHEIGHT);
+    EXPECT_EQ(r.u16le(), 1);
+    EXPECT_EQ(r.u16le(), 8);
+    ASSERT_EQ(f.size(), dataofs + SCREENWIDTH * SCREENHEIGHT);
+    // Palette entry 5 as blue, green, red, 0.
+    EXPECT_EQ(f[54 + 5 * 4 + 0], pal[5 * 3 + 2]);
+    EXPECT_EQ(f[54 + 5 * 4 + 2], pal[5 * 3 + 0]);
+    // The first row in the file is the bottom screen row.
+    EXPECT_EQ(f[dataofs + 7], screen[(SCREENHEIGHT - 1) * SCREENWIDTH + 7]);
+    EXPECT_EQ(f[dataofs + (SCREENHEIGHT - 1) * SCREENWIDTH + 9], screen[9]);
+}
+} // namespace
