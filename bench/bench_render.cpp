@@ -1,10 +1,13 @@
-// Renderer speed: a busy generated map (the WAD toolkit's grid map with
-// pillars, nested sectors and split edges, plus sprites standing in many
-// sectors) rendered from a fixed sequence of views at 320 x 200 on one
-// core. Prints frames per second and milliseconds per frame.
+// Renderer speed: a busy generated map (the WAD toolkit's grid map of 24 x 24
+// cells with pillars, nested sectors and split edges, plus sprites standing
+// in many sectors, some translucent) rendered from a fixed sequence of views
+// at 320 x 200 on one core. Reports frames per second ("fps") and the time
+// per frame.
 //
-//   bench_render [frames] [cols] [rows] [shot.bmp]   (the last view drawn is
-//   written to shot.bmp when given)
+//   tavlin_bench --benchmark_filter=BM_Render
+//
+// With TAVLIN_BENCH_SHOT=<file.bmp> the last frame drawn is written to that
+// file (to look at what was measured).
 #include "d_player.h"
 #include "g_game.h"
 #include "m_argv.h"
@@ -24,7 +27,8 @@
 #include "wadkit/picture.h"
 #include "z_zone.h"
 
-#include <chrono>
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -43,12 +47,34 @@ struct View
 };
 } // namespace
 
-int main(int argc, char **argv)
+namespace
 {
-    int frames = argc > 1 ? atoi(argv[1]) : 20000;
-    int cols = argc > 2 ? atoi(argv[2]) : 24;
-    int rows = argc > 3 ? atoi(argv[3]) : 24;
-    myargc = argc;
+std::vector<View> views;
+std::deque<mobj_t> things;
+mobj_t viewmo;
+
+void Render(const View &v)
+{
+    player_t &p = players[0];
+    p.mo = &viewmo;
+    viewmo.x = v.x;
+    viewmo.y = v.y;
+    viewmo.angle = v.angle;
+    viewmo.subsector = R_PointInSubsector(v.x, v.y);
+    p.viewz = viewmo.subsector->sector->floorheight + 41 * FIXED_ONE;
+    R_RenderPlayerView(&p);
+}
+
+// Loads the map and the renderer once; false when no viewpoint was found.
+bool Setup(int cols, int rows)
+{
+    static bool done, ok;
+    if (done)
+        return ok;
+    done = true;
+    static char arg0[] = "tavlin_bench";
+    static char *argv[] = {arg0, nullptr};
+    myargc = 1;
     myargv = argv;
     Z_Init();
 
@@ -89,8 +115,6 @@ int main(int argc, char **argv)
     // Viewpoints: 24 units in front of every 7th seg's middle, inside its
     // sector with room for the eye, looking along the seg, across it and
     // back; one thing in front of every 3rd seg.
-    std::vector<View> views;
-    std::deque<mobj_t> things;
     for (int i = 0; i < numsegs; i++)
     {
         const seg_t *sg = &segs[i];
@@ -120,42 +144,32 @@ int main(int argc, char **argv)
             for (angle_t turn : {0u, ANGLE_90, ANGLE_180 + ANGLE_45})
                 views.push_back({px, py, normal + ANGLE_180 + turn});
     }
-    if (views.empty())
-    {
-        fprintf(stderr, "no viewpoints\n");
-        return 1;
-    }
-
-    mobj_t viewmo{};
-    player_t &p = players[0];
-    p.mo = &viewmo;
-    auto render = [&](const View &v) {
-        viewmo.x = v.x;
-        viewmo.y = v.y;
-        viewmo.angle = v.angle;
-        viewmo.subsector = R_PointInSubsector(v.x, v.y);
-        p.viewz = viewmo.subsector->sector->floorheight + 41 * FIXED_ONE;
-        R_RenderPlayerView(&p);
-    };
-
-    // Warm-up: caches, composites, growth of the per-frame arrays.
-    for (const View &v : views)
-        render(v);
-
-    int planes = 0;
-    auto t0 = std::chrono::steady_clock::now();
-    for (int f = 0; f < frames; f++)
-    {
-        render(views[f % views.size()]);
-        planes += R_CountPlanes();
-    }
-    auto t1 = std::chrono::steady_clock::now();
-    if (argc > 4)
-        R_WriteScreenBMP(argv[4], screens[0], (const byte *)W_CacheLumpName("PLAYPAL", PU_CACHE));
-    double secs = std::chrono::duration<double>(t1 - t0).count();
+    for (const View &v : views) // warm-up: caches, composites, array growth
+        Render(v);
+    ok = !views.empty();
     printf("map %dx%d cells: %d sectors, %d lines, %d segs, %d subsectors, %zu things; %zu views\n", cols, rows,
            numsectors, numlines, numsegs, numsubsectors, things.size(), views.size());
-    printf("%d frames at %dx%d in %.3f s: %.0f fps, %.4f ms per frame (%.1f visplanes per frame)\n", frames,
-           viewwidth, viewheight, secs, frames / secs, 1000.0 * secs / frames, (double)planes / frames);
-    return 0;
+    return ok;
 }
+} // namespace
+
+static void BM_RenderBusyMap(benchmark::State &state)
+{
+    if (!Setup(24, 24))
+    {
+        state.SkipWithError("no viewpoints");
+        return;
+    }
+    size_t f = 0;
+    int64_t planes = 0;
+    for (auto _ : state)
+    {
+        Render(views[f++ % views.size()]);
+        planes += R_CountPlanes();
+    }
+    state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["visplanes"] = benchmark::Counter((double)planes / (double)state.iterations());
+    if (const char *shot = getenv("TAVLIN_BENCH_SHOT"))
+        R_WriteScreenBMP(shot, screens[0], (const byte *)W_CacheLumpName("PLAYPAL", PU_CACHE));
+}
+BENCHMARK(BM_RenderBusyMap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
