@@ -4,6 +4,8 @@
 // size and fatal checks of the frame.
 #include "test_render_util.h"
 
+#include "p_pspr.h"
+#include "vornstat.h"
 #include "r_bsp.h"
 #include "r_plane.h"
 #include "r_segs.h"
@@ -602,5 +604,44 @@ TEST(ShotFile, ScreenIsWrittenAsAnIndexedBMP)
     // The first row in the file is the bottom screen row.
     EXPECT_EQ(f[dataofs + 7], screen[(SCREENHEIGHT - 1) * SCREENWIDTH + 7]);
     EXPECT_EQ(f[dataofs + (SCREENHEIGHT - 1) * SCREENWIDTH + 9], screen[9]);
+}
+} // namespace
+
+namespace
+{
+// The hall-of-mirrors detector flashes the area no wall or plane covers.
+TEST_F(DataTest, HallOfMirrorsFlash)
+{
+    r.Start(StandardLumps());
+    GridMap m;
+    m.rows = {"###", "#a#", "###"};
+    m.sectors = {{'a', 0, 128}};
+    BuildGrid(m);
+    R_PrecacheLevel(); // flats, textures and sprites of the level into the cache
+    autodetect_hom = 1;
+    lastshottic = -1000;
+    // From inside the wall next to the room, looking away from it, nothing
+    // covers the view.
+    Store().map.rows = {"###", "aa#", "###"}; // let the viewpoint check pass
+    for (int tic : {3, 15})
+    {
+        gametic = tic;
+        const std::vector<byte> &f = r.Render(32, 96, 180, 41, 0, 0, 77);
+        int flash = 0;
+        for (int y = 0; y < viewheight; y++)
+            for (int x = 0; x < viewwidth; x++)
+                flash += f[y * SCREENWIDTH + x] == (tic % 20 <= 8 ? 176 : 0);
+        EXPECT_EQ(flash, viewwidth * viewheight) << "tic " << tic;
+    }
+    // Shortly after a shot the warning face sits in the middle of the view.
+    gametic = 3;
+    lastshottic = gametic - 10;
+    const std::vector<byte> &f = r.Render(32, 96, 180, 41, 0, 0, 77);
+    int face = 0;
+    for (int y = viewheight / 2 - 24; y < viewheight / 2 + 23; y++)
+        for (int x = viewwidth / 2 - 24; x < viewwidth / 2 + 23; x++)
+            face += f[y * SCREENWIDTH + x] >= 84 && f[y * SCREENWIDTH + x] <= 140;
+    EXPECT_GT(face, 200);
+    autodetect_hom = 0;
 }
 } // namespace

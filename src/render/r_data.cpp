@@ -4,7 +4,9 @@
 #include "i_system.h"
 #include "m_bytes.h"
 #include "m_misc.h"
+#include "p_mobj.h"
 #include "p_setup.h"
+#include "p_tick.h"
 #include "r_sky.h"
 #include "r_things.h"
 #include "vornstat.h"
@@ -765,6 +767,20 @@ void R_PrecacheLevel()
                 if (textures[i]->patches[j].patch >= 0)
                     W_CacheLumpNum(textures[i]->patches[j].patch, PU_CACHE);
 
-    // stub: the sprite frames of the map objects in the thinker list (the
-    // thinker list is kept by the world tick).
+    std::fill(hitlist.begin(), hitlist.end(), 0);
+    for (thinker_t *th = thinkercap.next; th && th != &thinkercap; th = th->next)
+        if (th->function == P_MobjThinker)
+        {
+            int sprite = ((mobj_t *)th)->sprite;
+            if (sprite >= 0 && sprite < numsprites && sprite <= n)
+                hitlist[sprite] = 1;
+        }
+    for (int i = 0; i < numsprites && i <= n; i++)
+    {
+        if (!hitlist[i])
+            continue;
+        for (int j = 0; j < sprites[i].numframes; j++)
+            for (int k = 0; k < 8; k++)
+                W_CacheLumpNum(firstspritelump + sprites[i].spriteframes[j].lump[k], PU_CACHE);
+    }
 }

@@ -7,6 +7,7 @@
 #include "m_bytes.h"
 #include "m_misc.h"
 #include "p_mobj.h"
+#include "p_pspr.h"
 #include "p_setup.h"
 #include "r_bsp.h"
 #include "r_data.h"
@@ -188,13 +189,50 @@ void R_SetupFrame(player_t *player)
     validcount++;
 }
 
+// The 47 x 47 warning face of the hall-of-mirrors detector: "/" is the
+// background (the flash colour); every other byte is a palette index given
+// as a character code. Drawn from rows of a small shape description.
+const char *HOMWarningPicture()
+{
+    static char pic[47 * 47 + 1];
+    if (pic[0])
+        return pic;
+    for (int y = 0; y < 47; y++)
+        for (int x = 0; x < 47; x++)
+        {
+            int dx = x - 23, dy = y - 23;
+            int r2 = dx * dx + dy * dy;
+            char c = '/';
+            if (r2 <= 22 * 22)
+                c = (char)(128 + (r2 * 12) / (22 * 22)); // the face, lit from the middle
+            if (r2 <= 22 * 22 && r2 >= 20 * 20)
+                c = (char)84; // its outline
+            if ((dx + 8) * (dx + 8) + (dy + 6) * (dy + 6) <= 9 || (dx - 8) * (dx - 8) + (dy + 6) * (dy + 6) <= 9)
+                c = (char)100; // eyes
+            if (dy >= 7 && dy <= 9 && dx >= -10 && dx <= 10)
+                c = (char)108; // mouth
+            pic[y * 47 + x] = c;
+        }
+    return pic;
+}
+
 // The background flash of the hall-of-mirrors detector.
 void R_HOMFlash()
 {
     byte colour = (gametic % 20) <= 8 ? 176 : 0;
     std::memset(screens[0] + viewwindowy * SCREENWIDTH, colour, (size_t)viewheight * SCREENWIDTH);
-    // stub: the 47 x 47 shot warning picture, shown 5 to 69 tics after the
-    // last shot (its tic is kept by the weapon code).
+    int since = gametic - lastshottic;
+    if (since >= 5 && since <= 69)
+    {
+        const char *pic = HOMWarningPicture();
+        int x0 = viewwindowx + viewwidth / 2 - 24, y0 = viewwindowy + viewheight / 2 - 24;
+        for (int y = 0; y < 47; y++)
+            for (int x = 0; x < 47; x++)
+            {
+                char c = pic[y * 47 + x];
+                screens[0][(y0 + y) * SCREENWIDTH + x0 + x] = c == '/' ? colour : (byte)c;
+            }
+    }
     R_DrawViewBorder();
 }
 } // namespace
