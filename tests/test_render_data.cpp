@@ -645,3 +645,45 @@ TEST_F(DataTest, HallOfMirrorsFlash)
     autodetect_hom = 0;
 }
 } // namespace
+
+namespace
+{
+// The background around a smaller view: the tiled flat and the border
+// pictures in screen 1, copied around (never into) the view window.
+TEST_F(DataTest, BackScreenAndViewBorder)
+{
+    std::vector<Lump> lumps = StandardLumps();
+    lumps = Insert(lumps, "F_END", {"FLOOR7_2", Flat([](int x, int y) { return (x + 3 * y) & 255; })});
+    const char *names[] = {"brdr_t", "brdr_b", "brdr_l", "brdr_r", "brdr_tl", "brdr_tr", "brdr_bl", "brdr_br"};
+    for (int i = 0; i < 8; i++)
+        lumps.push_back({names[i], Picture(8, 8, 0, 0, [i](int, int) { return 200 + i; })});
+    gamemode = registered;
+    r.Start(lumps, 7); // 224 x 112 at (48, 28)
+    V_Init();
+    screens[0] = r.frame.data();
+    R_FillBackScreen();
+
+    // Tiled flat away from the border; border pictures next to the window.
+    EXPECT_EQ(screens[1][5 * SCREENWIDTH + 7], (7 + 3 * 5) & 255);
+    EXPECT_EQ(screens[1][(64 + 5) * SCREENWIDTH + 64 + 7], (7 + 3 * 5) & 255);
+    EXPECT_EQ(screens[1][(viewwindowy - 1) * SCREENWIDTH + viewwindowx + 100], 200);           // top
+    EXPECT_EQ(screens[1][(viewwindowy + viewheight) * SCREENWIDTH + viewwindowx + 100], 201); // bottom
+    EXPECT_EQ(screens[1][(viewwindowy + 50) * SCREENWIDTH + viewwindowx - 1], 202);           // left
+    EXPECT_EQ(screens[1][(viewwindowy + 50) * SCREENWIDTH + viewwindowx + viewwidth], 203);   // right
+    EXPECT_EQ(screens[1][(viewwindowy - 1) * SCREENWIDTH + viewwindowx - 1], 204);            // corners
+    EXPECT_EQ(screens[1][(viewwindowy + viewheight) * SCREENWIDTH + viewwindowx + viewwidth], 207);
+
+    std::fill(r.frame.begin(), r.frame.end(), 9);
+    R_DrawViewBorder();
+    for (int y = 0; y < SCREENHEIGHT - 32; y++)
+        for (int x = 0; x < SCREENWIDTH; x++)
+        {
+            bool inside = x >= viewwindowx && x < viewwindowx + viewwidth && y >= viewwindowy &&
+                          y < viewwindowy + viewheight;
+            size_t i = (size_t)y * SCREENWIDTH + x;
+            ASSERT_EQ(r.frame[i], inside ? 9 : screens[1][i]) << x << "," << y;
+        }
+    // The status bar rows are left alone.
+    EXPECT_EQ(r.frame[(SCREENHEIGHT - 1) * SCREENWIDTH], 9);
+}
+} // namespace
