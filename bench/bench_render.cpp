@@ -10,6 +10,7 @@
 // file (to look at what was measured).
 #include "d_player.h"
 #include "g_game.h"
+#include "i_system.h"
 #include "m_argv.h"
 #include "m_misc.h"
 #include "p_mobj.h"
@@ -77,6 +78,7 @@ bool Setup(int cols, int rows)
     myargc = 1;
     myargv = argv;
     Z_Init();
+    I_GetTime = [] { return 0; }; // no tics are due while frames are drawn
 
     Wad wad = fixture::make_wad(fixture::grid_map(cols, rows, 12345));
     // Sprite frames: a thing with eight rotations.

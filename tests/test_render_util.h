@@ -783,6 +783,9 @@ struct Renderer
         const char *files[] = {wad.c_str(), nullptr};
         const int sources[] = {source_pwad, 0};
         W_InitMultipleFiles(files, sources);
+        // The frame services the network between its phases; with a clock
+        // that stands still no tic is due.
+        I_GetTime = [] { return 0; };
         screenblocks = blocks;
         translucency = 1;
         fuzzpos = 0;
