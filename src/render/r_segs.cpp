@@ -12,6 +12,7 @@
 #include "w_wad.h"
 #include "z_zone.h"
 
+uint32_t *drawsegcols;
 angle_t rw_normalangle;
 angle_t rw_angle1;
 fixed_t rw_distance;
@@ -207,6 +208,7 @@ void R_StoreWallRange(int start, int stop)
     {
         int newmax = maxdrawsegs ? maxdrawsegs * 2 : 128;
         drawsegs = (drawseg_t *)Z_Realloc(drawsegs, newmax * sizeof(*drawsegs), PU_STATIC, nullptr);
+        drawsegcols = (uint32_t *)Z_Realloc(drawsegcols, newmax * sizeof(*drawsegcols), PU_STATIC, nullptr);
         maxdrawsegs = newmax;
     }
 
@@ -465,6 +467,9 @@ void R_StoreWallRange(int start, int stop)
         ds->silhouette |= SILHOUETTE_BOTTOM;
         ds->bsilheight = MAXINT;
     }
+    drawsegcols[ds_p] = (ds->silhouette || ds->maskedtexturecol != CLIP_NONE)
+                            ? (uint32_t)ds->x1 | ((uint32_t)ds->x2 << 16)
+                            : 0x7fffu; // x1 = 32767 > x2 = 0: overlaps nothing
     ds_p++;
 }
 

@@ -31,6 +31,11 @@ struct drawseg_t
     int32_t maskedtexturecol; // CLIP_NONE or an openings base
 };
 
+// Per draw segment, its columns packed for the sprite clipper's scan: x1 in
+// the low and x2 in the high 16 bits; a segment with neither a silhouette
+// nor masked columns (which clips no sprite) gets an empty range.
+extern uint32_t *drawsegcols;
+
 // The 16-bit clip array that a draw segment refers to, indexed by column
 // (valid for the drawseg's columns only); null for CLIP_NONE.
 const int16_t *R_DrawSegClip(int32_t ref);

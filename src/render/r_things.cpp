@@ -405,9 +405,12 @@ void R_DrawSprite(const vissprite_t *spr)
 
     for (int i = ds_p - 1; i >= 0; i--)
     {
-        drawseg_t *ds = &drawsegs[i];
-        if (ds->x1 > spr->x2 || ds->x2 < spr->x1 || (!ds->silhouette && ds->maskedtexturecol == CLIP_NONE))
+        // The packed column ranges make the scan for overlapping walls cheap;
+        // walls that clip no sprite have an empty range.
+        const uint32_t cols = drawsegcols[i];
+        if ((int)(cols & 0xffff) > spr->x2 || (int)(cols >> 16) < spr->x1)
             continue;
+        drawseg_t *ds = &drawsegs[i];
 
         int r1 = ds->x1 < spr->x1 ? spr->x1 : ds->x1;
         int r2 = ds->x2 > spr->x2 ? spr->x2 : ds->x2;
