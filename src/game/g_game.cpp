@@ -44,5 +44,7 @@ void G_SecretExitLevel() {}
 void G_WorldDone() {}
 // stub: deathmatch start spots.
 void G_DeathMatchSpawnPlayer(int) {}
+// stub: respawning a player with the starting equipment.
+void G_PlayerReborn(int) {}
 // stub: messages to the console player.
 void vorn_printf(const char *, ...) {}
