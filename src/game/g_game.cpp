@@ -4,6 +4,7 @@
 #include "d_player.h"
 #include "vornstat.h"
 
+#include <cstdarg>
 #include <cstdio>
 
 int bodyquesize = 32;
@@ -46,5 +47,12 @@ void G_WorldDone() {}
 void G_DeathMatchSpawnPlayer(int) {}
 // stub: respawning a player with the starting equipment.
 void G_PlayerReborn(int) {}
-// stub: messages to the console player.
-void vorn_printf(const char *, ...) {}
+void vorn_printf(const char *format, ...)
+{
+    static char msg[1024];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(msg, sizeof msg, format, args);
+    va_end(args);
+    players[consoleplayer].message = msg;
+}

@@ -64,11 +64,6 @@ fixed_t Abs(fixed_t v)
     return v < 0 ? (fixed_t)(0u - (uint32_t)v) : v;
 }
 
-bool Removed(const mobj_t *mo)
-{
-    return mo->thinker.function == P_RemoveThinkerDelayed;
-}
-
 // A line counts as two-sided only with the flag and a sector behind it; a
 // line flagged two-sided without a back sector is a wall everywhere.
 bool TwoSided(const line_t *ld)
