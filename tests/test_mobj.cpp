@@ -541,12 +541,10 @@ TEST_F(MobjTest, FrictionAndCorpsesOverSteps)
     NewGame();
     Load(steplv, wadkit::fixture::step(32));
     // A corpse hanging over the step keeps sliding; on flat ground it slows.
+    // Its centre is over the low side, its box on the step.
     mobj_t *over = P_SpawnMobj(250 * U, 64 * U, 32 * U, MT_POSSESSED);
     P_DamageMobj(over, nullptr, nullptr, 20);
-    P_UnsetThingPosition(over);
-    over->x = 250 * U;
-    P_SetThingPosition(over);
-    over->floorz = over->z = 32 * U;
+    over->floorz = 32 * U;
     over->momx = -U;
     P_XYMovement(over);
     EXPECT_EQ(over->momx, -U);
