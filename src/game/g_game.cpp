@@ -6,6 +6,7 @@
 #include "vornstat.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 
 int bodyquesize = 32;
@@ -82,5 +83,14 @@ void G_SecretExitLevel() {}
 void G_WorldDone() {}
 // stub: deathmatch start spots.
 void G_DeathMatchSpawnPlayer(int) {}
-// stub: messages to the console player.
-void vorn_printf(const char *, ...) {}
+// stub: respawning a player with the starting equipment.
+void G_PlayerReborn(int) {}
+void vorn_printf(const char *format, ...)
+{
+    static char msg[1024];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(msg, sizeof msg, format, args);
+    va_end(args);
+    players[consoleplayer].message = msg;
+}

@@ -38,4 +38,6 @@ void G_ExitLevel();
 void G_SecretExitLevel();
 void G_WorldDone();
 void G_DeathMatchSpawnPlayer(int playernum);
+// Resets a player to the starting equipment, keeping frags, counts and cheats.
+void G_PlayerReborn(int player);
 void vorn_printf(const char *format, ...) PRINTF_ATTR(1, 2);
