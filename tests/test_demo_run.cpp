@@ -22,6 +22,11 @@ void WriteIwad(const std::string &path)
 {
     wadkit::Wad w = wadkit::fixture::make_wad(wadkit::fixture::room(512, 512));
     w.kind = wadkit::WadKind::iwad;
+    // The flat the renderer tiles around a reduced view.
+    int fend = w.index_of("F_END");
+    const wadkit::Lump *floor = w.find("FLOOR");
+    if (fend >= 0 && floor)
+        w.lumps.insert(w.lumps.begin() + fend, wadkit::Lump{"GRNROCK", floor->data});
     for (int m = 2; m <= 30; m++)
     {
         char n[9];

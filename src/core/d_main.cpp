@@ -582,6 +582,7 @@ void D_Display()
 
     M_Drawer();
     NetUpdate();
+    R_CheckShotAt(); // -shotat: write the composed frame and stop
 
     if (!wipe)
     {

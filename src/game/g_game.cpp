@@ -17,6 +17,8 @@
 #include "m_misc.h"
 #include "m_random.h"
 #include "m_shot.h"
+#include "p_inter.h"
+#include "p_map.h"
 #include "p_maputl.h"
 #include "p_mobj.h"
 #include "p_pspr.h"
@@ -25,6 +27,7 @@
 #include "r_data.h"
 #include "r_defs.h"
 #include "r_main.h"
+#include "r_sky.h"
 #include "s_sound.h"
 #include "sounds.h"
 #include "st_stuff.h"
@@ -52,31 +55,15 @@
 char HU_dequeueChatChar();
 // stub: the players' chat prefixes of the heads-up display.
 extern const char *player_names[MAXPLAYERS];
-// stub: the starting health and bullets of the pickup module (patchable).
-extern int initial_health;
-extern int initial_bullets;
-// stub: the position check of the movement module.
-bool P_CheckPosition(mobj_t *thing, fixed_t x, fixed_t y);
 // stub: the automap's mark points.
 void AM_clearMarks();
-// stub: the sky of the renderer.
-extern int skyflatnum;
-extern int skytexture;
 
 __attribute__((weak)) char HU_dequeueChatChar()
 {
     return 0;
 }
 __attribute__((weak)) const char *player_names[MAXPLAYERS] = {"Green: ", "Indigo: ", "Brown: ", "Red: "};
-__attribute__((weak)) int initial_health = 100;
-__attribute__((weak)) int initial_bullets = 50;
-__attribute__((weak)) bool P_CheckPosition(mobj_t *, fixed_t, fixed_t)
-{
-    return true;
-}
 __attribute__((weak)) void AM_clearMarks() {}
-__attribute__((weak)) int skyflatnum;
-__attribute__((weak)) int skytexture;
 
 // ---------------------------------------------------------------------------
 // Level start and exit.
