@@ -8,7 +8,10 @@
 #include "d_net.h"
 #include "info.h"
 #include "m_misc.h"
+#include "p_inter.h"
 #include "p_mobj.h"
+#include "p_maputl.h"
+#include "p_setup.h"
 #include "p_tick.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +207,7 @@ TEST_F(LevelTest, LoadingALevelResetsInputAndPause)
     mousex = 5;
     sendpause = true;
     players[0].playerstate = PST_DEAD;
+    players[0].health = 0;
     players[0].frags[1] = 3;
     paused = 1;
     gamemap = 1;
@@ -213,7 +217,9 @@ TEST_F(LevelTest, LoadingALevelResetsInputAndPause)
     EXPECT_EQ(mousex, 0);
     EXPECT_FALSE(sendpause);
     EXPECT_EQ(paused, 0);
-    EXPECT_NE(players[0].playerstate, PST_DEAD); // reborn
+    EXPECT_EQ(players[0].playerstate, PST_LIVE); // reborn and spawned
+    ASSERT_NE(players[0].mo, nullptr);
+    EXPECT_EQ(players[0].health, 100);
     EXPECT_EQ(players[0].frags[1], 0);
     EXPECT_EQ(gamestate, GS_LEVEL);
     EXPECT_EQ(levelstarttic, gametic);
@@ -484,4 +490,111 @@ TEST(PlayerState, FirstSpawnRefusesASpotTakenByALowerPlayer)
     spot.x = 65;
     EXPECT_TRUE(G_CheckSpot(1, &spot));
     players[0].mo = nullptr;
+}
+
+namespace
+{
+// A room with the four cooperative starts apart from each other, and
+// `dmstarts` deathmatch starts.
+void LoadStartsMap(int dmstarts)
+{
+    wadkit::MapBuilder m = wadkit::fixture::room(512, 512); // player 1 at the centre
+    m.thing(2, 64, 64);
+    m.thing(3, 448, 64);
+    m.thing(4, 64, 448);
+    const int dm[4][2] = {{100, 100}, {400, 100}, {100, 400}, {400, 400}};
+    for (int i = 0; i < dmstarts; i++)
+        m.thing(11, dm[i][0], dm[i][1]);
+    LoadWad(wadkit::fixture::make_wad(m), "starts");
+}
+
+int Corpses()
+{
+    int n = 0;
+    for (thinker_t *th = thinkercap.next; th != &thinkercap; th = th->next)
+        if (th->function == P_MobjThinker && ((mobj_t *)th)->type == MT_PLAYER && !((mobj_t *)th)->player)
+            n++;
+    return n;
+}
+} // namespace
+
+TEST_F(LevelTest, CooperativeRespawnKeepsOnlyTheNewestCorpses)
+{
+    LoadStartsMap(0);
+    netgame = true;
+    playeringame[1] = true;
+    bodyquesize = 2;
+    G_InitNew(sk_medium, 1, 1);
+    ASSERT_NE(players[0].mo, nullptr);
+    ASSERT_NE(players[1].mo, nullptr);
+
+    std::vector<std::pair<fixed_t, fixed_t>> spawns;
+    for (int death = 1; death <= 3; death++)
+    {
+        if (death == 3)
+        {
+            // Player 2 now stands on player 1's start.
+            mobj_t *p2 = players[1].mo;
+            P_UnsetThingPosition(p2);
+            p2->x = 256 * FIXED_ONE;
+            p2->y = 256 * FIXED_ONE;
+            P_SetThingPosition(p2);
+        }
+        P_DamageMobj(players[0].mo, nullptr, nullptr, 10000);
+        ASSERT_EQ(players[0].playerstate, PST_DEAD);
+        players[0].playerstate = PST_REBORN; // as when use is pressed
+        mobj_t *old = players[0].mo;
+        G_Ticker();
+        gametic++;
+        ASSERT_NE(players[0].mo, old);
+        EXPECT_EQ(old->player, nullptr);
+        spawns.push_back({players[0].mo->x >> FIXED_SHIFT, players[0].mo->y >> FIXED_SHIFT});
+        EXPECT_EQ(Corpses(), std::min(death, 2)) << "death " << death;
+    }
+    // Corpses do not block the own start; a live player does, and then the
+    // first free start is taken (player 2's own, now empty).
+    EXPECT_EQ(spawns[0], std::make_pair(256, 256));
+    EXPECT_EQ(spawns[1], std::make_pair(256, 256));
+    EXPECT_EQ(spawns[2], std::make_pair(64, 64));
+    EXPECT_EQ(playerstarts[1].type, 2); // the start is given back afterwards
+    EXPECT_EQ(bodyqueslot, 3);
+}
+
+TEST_F(LevelTest, CorpsesGoAtOnceWithAZeroQueue)
+{
+    LoadStartsMap(0);
+    netgame = true;
+    playeringame[1] = true;
+    bodyquesize = 0;
+    G_InitNew(sk_medium, 1, 1);
+    P_DamageMobj(players[0].mo, nullptr, nullptr, 10000);
+    players[0].playerstate = PST_REBORN;
+    G_Ticker();
+    EXPECT_EQ(Corpses(), 0);
+    // And the player is back at the own start.
+    EXPECT_EQ(players[0].mo->x, 256 * FIXED_ONE);
+}
+
+TEST_F(LevelTest, DeathmatchStarts)
+{
+    LoadStartsMap(4);
+    netgame = true;
+    deathmatch = 1;
+    playeringame[1] = true;
+    G_InitNew(sk_medium, 1, 1);
+    for (int i = 0; i < 2; i++)
+    {
+        ASSERT_NE(players[i].mo, nullptr);
+        int x = players[i].mo->x >> FIXED_SHIFT, y = players[i].mo->y >> FIXED_SHIFT;
+        EXPECT_TRUE((x == 100 || x == 400) && (y == 100 || y == 400)) << x << "," << y;
+        EXPECT_EQ(players[i].mo->player, &players[i]);
+    }
+
+    LoadStartsMap(3);
+    EXPECT_EXIT(
+        {
+            PrintFatalAtExit();
+            G_DoLoadLevel();
+        },
+        ::testing::ExitedWithCode(255), "Only 3 deathmatch spots, 4 required");
 }
