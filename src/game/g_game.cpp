@@ -1403,7 +1403,7 @@ void G_DoPlayDemo()
     deathmatch = h.deathmatch;
     consoleplayer = h.consoleplayer;
 
-    demoreader = ByteReader(demodata, (size_t)length, base);
+    demoreader = ByteReader(demodata, (size_t)length, demolumpname);
     demooptions = h.options_at;
     if (h.version >= 200)
     {
