@@ -598,3 +598,18 @@ TEST_F(LevelTest, DeathmatchStarts)
         },
         ::testing::ExitedWithCode(255), "Only 3 deathmatch spots, 4 required");
 }
+
+TEST_F(LevelTest, IntermediateVersionsResetTheTicBaseAtEveryLevel)
+{
+    LoadMaps({"MAP01"});
+    gamemap = 1;
+    for (int version : {200, 201, 202, 203, 109})
+    {
+        demo_version = version;
+        basetic = 5;
+        gametic = 77;
+        G_DoLoadLevel();
+        EXPECT_EQ(basetic, version >= 200 && version <= 202 ? 77 : 5) << version;
+        EXPECT_EQ(levelstarttic, 77);
+    }
+}
