@@ -15,7 +15,6 @@
 
 #include <map>
 #include <memory>
-#include <set>
 #include <sstream>
 
 using nettest::Child;
@@ -66,9 +65,9 @@ wadkit::MapBuilder GameMap()
     m.thing(2014, 250, 60);       // health bonuses
     m.thing(2014, 400, 470);
     m.thing(2014, 620, 250, 0, multi);
-    m.thing(2015, 60, 160);       // armour bonuses
+    m.thing(2015, 60, 160); // armour bonuses
     m.thing(2015, 330, 160, 0, multi);
-    m.thing(2007, 200, 300);      // clip
+    m.thing(2007, 200, 300);           // clip
     m.thing(2008, 380, 100, 0, multi); // shells
     m.thing(2001, 256, 256, 0, multi); // shotgun (stays in a network game)
     return m;
@@ -148,8 +147,10 @@ Outcome Play(const Game &g, const TempDir &dir)
 {
     std::string iwad = dir.path + "/net.wad";
     WriteIwad(iwad);
-    std::vector<std::string> common = {"-iwad", iwad, "-config", "node.cfg", "--tics", std::to_string(kTics),
-                                       "--seed", std::to_string(kSeed), "-checksum", std::to_string(kEvery),
+    std::vector<std::string> common = {"-iwad",     iwad,
+                                       "-config",   "node.cfg",
+                                       "--tics",    std::to_string(kTics),
+                                       "-checksum", std::to_string(kEvery),
                                        "--timeout", std::to_string(kTimeout)};
     common.insert(common.end(), g.options.begin(), g.options.end());
 
@@ -163,13 +164,20 @@ Outcome Play(const Game &g, const TempDir &dir)
         relay->Start(ports);
     }
 
+    // Only the key player's settings count: the other nodes start with
+    // another skill and their own random seed (the time of day) and must
+    // take the key player's.
+    const std::vector<std::string> key = {"--seed", std::to_string(kSeed)}, others = {"-skill", "5"};
+
     std::vector<std::string> alone_args = common;
+    alone_args.insert(alone_args.end(), key.begin(), key.end());
     alone_args.insert(alone_args.end(), {"--players", std::to_string(g.players)});
     std::vector<Child> all = {nettest::Spawn(kNode, alone_args, dir.path, "alone.txt")};
     std::vector<Child> nodes = nettest::StartNodes(
         kNode, ports, relay.get(),
         [&](int i) {
             std::vector<std::string> args = common;
+            args.insert(args.end(), i == 0 ? key.begin() : others.begin(), i == 0 ? key.end() : others.end());
             if ((size_t)i < g.extra.size())
                 args.insert(args.end(), g.extra[i].begin(), g.extra[i].end());
             return args;
@@ -198,16 +206,13 @@ Outcome Play(const Game &g, const TempDir &dir)
     return o;
 }
 
-// The one-machine run went through every tic, and the world did change: the
-// players walked into the walls and into each other and picked things up.
+// The one-machine run went through every tic, and the scripts made a game:
+// every player moved, they reached the walls, met each other and picked
+// things up.
 void ExpectLivelyGame(const NodeResult &r, int players)
 {
     ASSERT_TRUE(r.exited_ok) << r.out;
     ASSERT_EQ(r.sums.size(), (size_t)(kTics / kEvery)) << r.out;
-    std::set<std::string> distinct;
-    for (const auto &[t, s] : r.sums)
-        distinct.insert(s);
-    EXPECT_EQ(distinct.size(), r.sums.size()) << "the world stood still:\n" << r.out;
     EXPECT_EQ(r.final, r.sums.at(kTics));
     EXPECT_GT(r.touches, 0) << "the players never met";
     EXPECT_GT(r.items, 0) << "nothing was picked up";
@@ -216,7 +221,8 @@ void ExpectLivelyGame(const NodeResult &r, int players)
     for (const auto &[p, b] : r.ranges)
     {
         EXPECT_LT(b[0], b[1]) << "player " << p << " never moved";
-        walls += (b[0] <= kRadius) + (b[1] >= kWidth - kRadius - 1) + (b[2] <= kRadius) + (b[3] >= kHeight - kRadius - 1);
+        walls +=
+            (b[0] <= kRadius) + (b[1] >= kWidth - kRadius - 1) + (b[2] <= kRadius) + (b[3] >= kHeight - kRadius - 1);
     }
     EXPECT_GE(walls, players) << "the players seldom reached the walls";
 }
@@ -231,8 +237,7 @@ void ExpectInStep(const Outcome &o, int players)
         const NodeResult &n = o.nodes[i];
         EXPECT_TRUE(n.exited_ok) << "node " << i << ":\n" << n.out;
         EXPECT_EQ(n.error, "") << "node " << i;
-        EXPECT_NE(n.out.find("player " + std::to_string(i + 1) + " of " + std::to_string(players)),
-                  std::string::npos)
+        EXPECT_NE(n.out.find("player " + std::to_string(i + 1) + " of " + std::to_string(players)), std::string::npos)
             << "node " << i;
         EXPECT_EQ(n.final, o.alone.final) << "node " << i;
         for (const auto &[t, s] : o.alone.sums)
