@@ -93,7 +93,7 @@ struct NodeResult
     std::string out;
     bool exited_ok = false;
     int status = -1;
-    std::map<int, std::string> sums; // leveltime -> "checksum ..." hash
+    std::map<int, std::string> sums; // leveltime -> "MAP01 <leveltime> <hash>"
     std::string final;               // "MAP01 2000 <hash>"
     std::string error;               // "at tic T: ..." when the node failed
     int touches = -1;
