@@ -576,13 +576,13 @@ void D_Display()
         if (lump >= 0)
         {
             int y = automapactive ? 4 : viewwindowy + 4;
-            V_DrawPatch(viewwindowx + (scaledviewwidth - 68) / 2, y, 0,
-                        (const byte *)W_CacheLumpNum(lump, PU_CACHE), W_LumpLength(lump));
+            V_DrawPatchNum(viewwindowx + (scaledviewwidth - 68) / 2, y, 0, lump);
         }
     }
 
     M_Drawer();
     NetUpdate();
+    R_CheckShotAt(); // -shotat: write the composed frame and stop
 
     if (!wipe)
     {
@@ -620,7 +620,7 @@ void D_PageDrawer()
 {
     int lump = W_CheckNumForName(pagename);
     if (lump >= 0)
-        V_DrawPatch(0, 0, 0, (const byte *)W_CacheLumpNum(lump, PU_CACHE), W_LumpLength(lump));
+        V_DrawPatchNum(0, 0, 0, lump);
 }
 
 void D_AdvanceDemo()

@@ -904,6 +904,3 @@ bool M_DirIsWritable(const char *dir)
     struct stat st;
     return dir && *dir && stat(dir, &st) == 0 && S_ISDIR(st.st_mode) && access(dir, W_OK | X_OK) == 0;
 }
-
-// stub: screenshots.
-void M_ScreenShot() {}

@@ -227,5 +227,3 @@ const char *M_UserConfigDir();
 const char *M_UserDataDir();
 // True when dir is an existing directory this process may create files in.
 bool M_DirIsWritable(const char *dir);
-
-void M_ScreenShot();

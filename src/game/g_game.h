@@ -23,6 +23,10 @@ void G_BuildTiccmd(ticcmd_t *cmd);
 void G_InitNew(skill_t skill, int episode, int map);
 void G_DeferedInitNew(skill_t skill, int episode, int map);
 void G_ReloadDefaults();
+// The 64-byte game options block (demos, saved games, network start).
+constexpr int GAME_OPTION_SIZE = 64;
+byte *G_WriteOptions(byte *p);
+const byte *G_ReadOptions(const byte *p);
 void G_RecordDemo(const char *name);
 void G_BeginRecording();
 void G_DeferedPlayDemo(const char *name);
@@ -34,4 +38,6 @@ void G_ExitLevel();
 void G_SecretExitLevel();
 void G_WorldDone();
 void G_DeathMatchSpawnPlayer(int playernum);
+// Resets a player to the starting equipment, keeping frags, counts and cheats.
+void G_PlayerReborn(int player);
 void vorn_printf(const char *format, ...) PRINTF_ATTR(1, 2);

@@ -4,4 +4,44 @@
 // Start-up texts a patch may set (empty by default).
 extern const char *startup1, *startup2, *startup3, *startup4, *startup5;
 
+// Changeable texts: read at each use, so a patch may replace the pointer.
+// Pickup messages.
+extern const char *s_GOTARMOR;
+extern const char *s_GOTMEGA;
+extern const char *s_GOTHTHBONUS;
+extern const char *s_GOTARMBONUS;
+extern const char *s_GOTSTIM;
+extern const char *s_GOTMEDINEED;
+extern const char *s_GOTMEDIKIT;
+extern const char *s_GOTSUPER;
+extern const char *s_GOTBLUECARD;
+extern const char *s_GOTYELWCARD;
+extern const char *s_GOTREDCARD;
+extern const char *s_GOTBLUESKUL;
+extern const char *s_GOTYELWSKUL;
+extern const char *s_GOTREDSKULL;
+extern const char *s_GOTINVUL;
+extern const char *s_GOTBERSERK;
+extern const char *s_GOTINVIS;
+extern const char *s_GOTSUIT;
+extern const char *s_GOTMAP;
+extern const char *s_GOTVISOR;
+extern const char *s_GOTMSPHERE;
+extern const char *s_GOTCLIP;
+extern const char *s_GOTCLIPBOX;
+extern const char *s_GOTROCKET;
+extern const char *s_GOTROCKBOX;
+extern const char *s_GOTCELL;
+extern const char *s_GOTCELLBOX;
+extern const char *s_GOTSHELLS;
+extern const char *s_GOTSHELLBOX;
+extern const char *s_GOTBACKPACK;
+extern const char *s_GOTBFG9000;
+extern const char *s_GOTCHAINGUN;
+extern const char *s_GOTCHAINSAW;
+extern const char *s_GOTLAUNCHER;
+extern const char *s_GOTPLASMA;
+extern const char *s_GOTSHOTGUN;
+extern const char *s_GOTSHOTGUN2;
+
 void ProcessDehFile(const char *filename, const char *outfilename, int lump);

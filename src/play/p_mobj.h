@@ -102,6 +102,8 @@ constexpr fixed_t VIEWHEIGHT = 41 * FIXED_ONE;
 void P_MobjThinker(thinker_t *th);
 mobj_t *P_SpawnMobj(fixed_t x, fixed_t y, fixed_t z, mobjtype_t type);
 void P_RemoveMobj(mobj_t *mobj);
+// False when the object was removed (it reached S_NULL, or an action of the
+// chain removed it). A cycle of zero-tic states is run once and reported.
 bool P_SetMobjState(mobj_t *mobj, statenum_t state);
 void P_XYMovement(mobj_t *mo);
 void P_ZMovement(mobj_t *mo);
@@ -112,6 +114,7 @@ void P_SpawnMapThing(mapthing_t *mthing);
 void P_SpawnPlayer(mapthing_t *mthing);
 void P_SpawnPuff(fixed_t x, fixed_t y, fixed_t z);
 void P_SpawnBlood(fixed_t x, fixed_t y, fixed_t z, int damage);
+void P_CheckMissileSpawn(mobj_t *th);
 mobj_t *P_SpawnMissile(mobj_t *source, mobj_t *dest, mobjtype_t type);
 void P_SpawnPlayerMissile(mobj_t *source, mobjtype_t type);
 

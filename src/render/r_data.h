@@ -1,10 +1,71 @@
-// Texture, flat and colour-map data.
+// The renderer's data: wall textures composed of patches, flats, sprite
+// lumps, colour maps and the translucency table.
 #pragma once
 
-// Texture number of a name (0 for "-"); a missing name is fatal.
-int R_TextureNumForName(const char *name);
-// Flat number of a name; a missing name is fatal.
-int R_FlatNumForName(const char *name);
-// Colour-map number of a name (0 for "COLORMAP"), -1 when there is none.
-int R_ColormapNumForName(const char *name);
+#include "m_fixed.h"
+#include "r_main.h"
+
+struct texpatch_t
+{
+    int originx, originy;
+    int patch; // lump number, -1 when missing
+};
+
+struct texture_t
+{
+    char name[8];
+    int next;  // next texture in the same name-hash chain, -1 ends
+    int index; // head of the chain for the hash equal to this number
+    int16_t width, height;
+    int16_t patchcount;
+    texpatch_t *patches;
+};
+
+// Textures.
+extern int numtextures;
+extern texture_t **textures;
+extern int *texturewidthmask;
+extern fixed_t *textureheight; // height << 16
+extern int *texturetranslation; // numtextures + 1 entries, animated textures change it
+
+// Flats.
+extern int firstflat, lastflat, numflats;
+extern int *flattranslation; // numflats + 1 entries
+
+// Sprite lumps.
+extern int firstspritelump, lastspritelump, numspritelumps;
+extern fixed_t *spritewidth, *spriteoffset, *spritetopoffset;
+
+// Colour maps: entry 0 is "COLORMAP", entries 1.. the extra colour maps.
+// Each holds at least NUMCOLORMAPS + 2 light tables of 256 bytes.
+extern int firstcolormaplump, lastcolormaplump, numcolormaps;
+extern lighttable_t **colormaps;
+
+// Translucency.
+extern const byte *main_tranmap;
+
+void R_InitData();
+void R_InitTranMap(int progress);
 void R_PrecacheLevel();
+
+// The pixel data of column (col AND widthmask) of texture tex; three bytes
+// before it the column's post list begins. At least the texture's height
+// in bytes may be read from it.
+const byte *R_GetColumn(int tex, int col);
+
+int R_CheckTextureNumForName(const char *name);
+int R_TextureNumForName(const char *name);
+int R_FlatNumForName(const char *name);
+int R_ColormapNumForName(const char *name);
+
+// The lump of flat number picnum after animation.
+int R_FlatLumpNum(int picnum);
+// The 4096 bytes of flat number flatnum (a lump shorter than 4096 bytes is
+// read through a zero-padded copy). The tag is the cache tag for the lump.
+const byte *R_FlatData(int flatnum, int tag);
+// Marks the flat's lump purgeable again after drawing.
+void R_ReleaseFlat(int flatnum);
+
+// Checks the structure of a picture lump (header, column offsets, posts):
+// true when every column's post list lies inside the lump.
+bool R_ValidPicture(const byte *data, int length);

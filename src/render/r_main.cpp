@@ -1,25 +1,347 @@
 #include "r_main.h"
 
+#include "d_net.h"
+#include "d_player.h"
+#include "i_system.h"
+#include "m_argv.h"
+#include "m_bytes.h"
+#include "m_misc.h"
+#include "p_mobj.h"
+#include "p_pspr.h"
 #include "p_setup.h"
-#include "r_defs.h"
+#include "r_bsp.h"
+#include "r_data.h"
+#include "r_draw.h"
+#include "r_plane.h"
+#include "r_segs.h"
+#include "r_sky.h"
+#include "r_things.h"
+#include "v_video.h"
 #include "vorndef.h"
+#include "vornstat.h"
+#include "w_wad.h"
+#include "z_zone.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+int setblocks = 10;
 bool setsizeneeded;
-int viewwindowx, viewwindowy;
 int scaledviewwidth = SCREENWIDTH;
+int viewwidth = SCREENWIDTH;
 int viewheight = SCREENHEIGHT;
-fixed_t viewx, viewy;
+int centerx, centery;
+fixed_t centerxfrac, centeryfrac;
+fixed_t projection;
+
+int viewangletox[FINE_ANGLES / 2];
+angle_t xtoviewangle[641];
+angle_t clipangle;
+fixed_t distscale[640];
+fixed_t yslope[400];
+fixed_t pspritescale, pspriteiscale;
+
+lighttable_t *fullcolormap;
+lighttable_t *(*zlight)[MAX_LIGHT_Z];
+lighttable_t *(*scalelight)[MAX_LIGHT_SCALE];
+lighttable_t *(*c_zlight)[LIGHT_LEVELS][MAX_LIGHT_Z];
+lighttable_t *(*c_scalelight)[LIGHT_LEVELS][MAX_LIGHT_SCALE];
+lighttable_t *scalelightfixed[MAX_LIGHT_SCALE];
+lighttable_t *fixedcolormap;
+int extralight;
+
+player_t *viewplayer;
+fixed_t viewx, viewy, viewz;
+angle_t viewangle;
+fixed_t viewcos, viewsin;
 int validcount = 1;
 
-// stub: renderer start-up (textures, flats, sprites, colour maps, tables).
-void R_Init() {}
-// stub: view size changes.
-void R_ExecuteSetViewSize() { setsizeneeded = false; }
-// stub: the 3-D view.
-void R_RenderPlayerView(player_t *) {}
-// stub: the view border.
-void R_FillBackScreen() {}
-void R_DrawViewBorder() {}
+int autodetect_hom;
+int framecount;
+
+namespace
+{
+inline fixed_t Sub(fixed_t a, fixed_t b)
+{
+    return (fixed_t)((uint32_t)a - (uint32_t)b);
+}
+
+inline fixed_t Abs(fixed_t a)
+{
+    return a < 0 ? (fixed_t)(0u - (uint32_t)a) : a;
+}
+
+// Projection tables for the current view size.
+void R_InitTextureMapping()
+{
+    const fixed_t focallength = FixedDiv(centerxfrac, finetangent[FINE_ANGLES / 4 + FIELD_OF_VIEW / 2]);
+
+    for (int i = 0; i < FINE_ANGLES / 2; i++)
+    {
+        fixed_t t = finetangent[i];
+        int col;
+        if (t > FIXED_ONE * 2)
+            col = -1;
+        else if (t < -FIXED_ONE * 2)
+            col = viewwidth + 1;
+        else
+        {
+            col = (centerxfrac - FixedMul(t, focallength) + FIXED_ONE - 1) >> FIXED_SHIFT;
+            if (col < -1)
+                col = -1;
+            else if (col > viewwidth + 1)
+                col = viewwidth + 1;
+        }
+        viewangletox[i] = col;
+    }
+
+    for (int x = 0; x <= viewwidth; x++)
+    {
+        int i = 0;
+        while (viewangletox[i] > x)
+            i++;
+        xtoviewangle[x] = ((angle_t)i << ANGLE_TO_FINE_SHIFT) - ANGLE_90;
+    }
+
+    for (int i = 0; i < FINE_ANGLES / 2; i++)
+    {
+        if (viewangletox[i] == -1)
+            viewangletox[i] = 0;
+        else if (viewangletox[i] == viewwidth + 1)
+            viewangletox[i] = viewwidth;
+    }
+
+    clipangle = xtoviewangle[0];
+}
+
+void R_InitLightTables()
+{
+    c_zlight = (lighttable_t * (*)[LIGHT_LEVELS][MAX_LIGHT_Z])
+        Z_Malloc(sizeof(*c_zlight) * numcolormaps, PU_STATIC, nullptr);
+    c_scalelight = (lighttable_t * (*)[LIGHT_LEVELS][MAX_LIGHT_SCALE])
+        Z_Malloc(sizeof(*c_scalelight) * numcolormaps, PU_STATIC, nullptr);
+    // Until the first view size is applied, walls and sprites use the
+    // brightest table.
+    for (int t = 0; t < numcolormaps; t++)
+        for (int i = 0; i < LIGHT_LEVELS; i++)
+            for (int j = 0; j < MAX_LIGHT_SCALE; j++)
+                c_scalelight[t][i][j] = colormaps[t];
+
+    for (int i = 0; i < LIGHT_LEVELS; i++)
+    {
+        int startmap = ((LIGHT_LEVELS - 1 - i) * 2) * NUMCOLORMAPS / LIGHT_LEVELS;
+        for (int j = 0; j < MAX_LIGHT_Z; j++)
+        {
+            int scale = FixedDiv(SCREENWIDTH / 2 * FIXED_ONE, (j + 1) << LIGHT_Z_SHIFT);
+            scale >>= LIGHT_SCALE_SHIFT;
+            int level = startmap - scale / 2;
+            if (level < 0)
+                level = 0;
+            if (level >= NUMCOLORMAPS)
+                level = NUMCOLORMAPS - 1;
+            for (int t = 0; t < numcolormaps; t++)
+                c_zlight[t][i][j] = colormaps[t] + level * 256;
+        }
+    }
+}
+
+// Chooses the view and the light tables for this frame.
+void R_SetupFrame(player_t *player)
+{
+    viewplayer = player;
+    viewx = player->mo->x;
+    viewy = player->mo->y;
+    viewangle = player->mo->angle;
+    extralight = player->extralight;
+    viewz = player->viewz;
+    viewsin = finesine[viewangle >> ANGLE_TO_FINE_SHIFT];
+    viewcos = finecosine[viewangle >> ANGLE_TO_FINE_SHIFT];
+
+    int cm = 0;
+    const sector_t *sec = player->mo->subsector->sector;
+    if (sec->heightsec != -1)
+    {
+        const sector_t *s = &sectors[sec->heightsec];
+        cm = viewz < s->floorheight ? s->bottommap : viewz > s->ceilingheight ? s->topmap : s->midmap;
+    }
+    if (cm < 0 || cm >= numcolormaps)
+        cm = 0;
+
+    fullcolormap = colormaps[cm];
+    zlight = c_zlight[cm];
+    scalelight = c_scalelight[cm];
+
+    // Every colour map holds at least NUMCOLORMAPS + 2 tables; a number
+    // beyond them (from a damaged saved game) shows no fixed colour map.
+    int f = player->fixedcolormap;
+    if (f > 0 && f < NUMCOLORMAPS + 2)
+    {
+        fixedcolormap = fullcolormap + f * 256;
+        walllights = scalelightfixed;
+        for (int i = 0; i < MAX_LIGHT_SCALE; i++)
+            scalelightfixed[i] = fixedcolormap;
+    }
+    else
+        fixedcolormap = nullptr;
+
+    framecount++;
+    validcount++;
+}
+
+// The 47 x 47 warning face of the hall-of-mirrors detector: "/" is the
+// background (the flash colour); every other byte is a palette index given
+// as a character code. Drawn from rows of a small shape description.
+const char *HOMWarningPicture()
+{
+    static char pic[47 * 47 + 1];
+    if (pic[0])
+        return pic;
+    for (int y = 0; y < 47; y++)
+        for (int x = 0; x < 47; x++)
+        {
+            int dx = x - 23, dy = y - 23;
+            int r2 = dx * dx + dy * dy;
+            char c = '/';
+            if (r2 <= 22 * 22)
+                c = (char)(128 + (r2 * 12) / (22 * 22)); // the face, lit from the middle
+            if (r2 <= 22 * 22 && r2 >= 20 * 20)
+                c = (char)84; // its outline
+            if ((dx + 8) * (dx + 8) + (dy + 6) * (dy + 6) <= 9 || (dx - 8) * (dx - 8) + (dy + 6) * (dy + 6) <= 9)
+                c = (char)100; // eyes
+            if (dy >= 7 && dy <= 9 && dx >= -10 && dx <= 10)
+                c = (char)108; // mouth
+            pic[y * 47 + x] = c;
+        }
+    return pic;
+}
+
+// The background flash of the hall-of-mirrors detector.
+void R_HOMFlash()
+{
+    byte colour = (gametic % 20) <= 8 ? 176 : 0;
+    std::memset(screens[0] + viewwindowy * SCREENWIDTH, colour, (size_t)viewheight * SCREENWIDTH);
+    int since = gametic - lastshottic;
+    if (since >= 5 && since <= 69)
+    {
+        const char *pic = HOMWarningPicture();
+        int x0 = viewwindowx + viewwidth / 2 - 24, y0 = viewwindowy + viewheight / 2 - 24;
+        for (int y = 0; y < 47; y++)
+            for (int x = 0; x < 47; x++)
+            {
+                char c = pic[y * 47 + x];
+                screens[0][(y0 + y) * SCREENWIDTH + x0 + x] = c == '/' ? colour : (byte)c;
+            }
+    }
+    R_DrawViewBorder();
+}
+} // namespace
+
+void R_Init()
+{
+    R_InitData();
+    puts("\nR_InitData");
+    R_SetViewSize(screenblocks);
+    R_InitPlanes();
+    puts("R_InitPlanes");
+    R_InitLightTables();
+    puts("R_InitLightTables");
+    R_InitSkyMap();
+    puts("R_InitSkyMap");
+    R_InitTranslationTables();
+    puts("R_InitTranslationsTables");
+}
+
+void R_SetViewSize(int blocks)
+{
+    setsizeneeded = true;
+    setblocks = blocks;
+}
+
+void R_ExecuteSetViewSize()
+{
+    setsizeneeded = false;
+
+    if (setblocks < 3 || setblocks > 11)
+        setblocks = setblocks < 3 ? 3 : 11;
+
+    if (setblocks == 11)
+    {
+        scaledviewwidth = SCREENWIDTH;
+        viewheight = SCREENHEIGHT;
+    }
+    else
+    {
+        scaledviewwidth = setblocks * 32;
+        viewheight = (setblocks * 168 / 10) & ~7;
+    }
+
+    viewwidth = scaledviewwidth;
+    centery = viewheight / 2;
+    centerx = viewwidth / 2;
+    centerxfrac = centerx << FIXED_SHIFT;
+    centeryfrac = centery << FIXED_SHIFT;
+    projection = centerxfrac;
+
+    R_InitBuffer(scaledviewwidth, viewheight);
+    R_InitTextureMapping();
+
+    pspritescale = FIXED_ONE * viewwidth / SCREENWIDTH;
+    pspriteiscale = FIXED_ONE * SCREENWIDTH / viewwidth;
+
+    for (int i = 0; i < viewwidth; i++)
+        screenheightarray[i] = (int16_t)viewheight;
+
+    for (int i = 0; i < viewheight; i++)
+    {
+        fixed_t dy = ((i - viewheight / 2) << FIXED_SHIFT) + FIXED_ONE / 2;
+        dy = Abs(dy);
+        yslope[i] = FixedDiv((viewwidth / 2) * FIXED_ONE, dy);
+    }
+
+    for (int i = 0; i < viewwidth; i++)
+    {
+        fixed_t cosadj = Abs(finecosine[xtoviewangle[i] >> ANGLE_TO_FINE_SHIFT]);
+        distscale[i] = FixedDiv(FIXED_ONE, cosadj);
+    }
+
+    if (c_scalelight)
+        for (int i = 0; i < LIGHT_LEVELS; i++)
+        {
+            int startmap = ((LIGHT_LEVELS - 1 - i) * 2) * NUMCOLORMAPS / LIGHT_LEVELS;
+            for (int j = 0; j < MAX_LIGHT_SCALE; j++)
+            {
+                int level = startmap - j * SCREENWIDTH / viewwidth / 2;
+                if (level < 0)
+                    level = 0;
+                if (level >= NUMCOLORMAPS)
+                    level = NUMCOLORMAPS - 1;
+                for (int t = 0; t < numcolormaps; t++)
+                    c_scalelight[t][i][j] = colormaps[t] + level * 256;
+            }
+        }
+}
+
+void R_RenderPlayerView(player_t *player)
+{
+    R_SetupFrame(player);
+
+    R_ClearClipSegs();
+    R_ClearDrawSegs();
+    R_ClearPlanes();
+    R_ClearSprites();
+
+    if (autodetect_hom)
+        R_HOMFlash();
+
+    NetUpdate();
+    R_RenderBSPNode(numnodes - 1);
+    NetUpdate();
+    R_DrawPlanes();
+    NetUpdate();
+    R_DrawMasked();
+    NetUpdate();
+}
 
 angle_t R_PointToAngle2(fixed_t x1, fixed_t y1, fixed_t x2, fixed_t y2)
 {
@@ -48,6 +370,105 @@ angle_t R_PointToAngle2(fixed_t x1, fixed_t y1, fixed_t x2, fixed_t y2)
 angle_t R_PointToAngle(fixed_t x, fixed_t y)
 {
     return R_PointToAngle2(viewx, viewy, x, y);
+}
+
+fixed_t R_PointToDist(fixed_t x, fixed_t y)
+{
+    fixed_t dx = Abs(Sub(x, viewx));
+    fixed_t dy = Abs(Sub(y, viewy));
+    if (dy > dx)
+    {
+        fixed_t t = dx;
+        dx = dy;
+        dy = t;
+    }
+    if (!dx)
+        return 0;
+    unsigned angle = (tantoangle[FixedDiv(dy, dx) >> DBITS] + ANGLE_90) >> ANGLE_TO_FINE_SHIFT;
+    return FixedDiv(dx, finesine[angle]);
+}
+
+fixed_t R_ScaleFromGlobalAngle(angle_t visangle)
+{
+    angle_t anglea = ANGLE_90 + (visangle - viewangle);
+    angle_t angleb = ANGLE_90 + (visangle - rw_normalangle);
+    fixed_t sinea = finesine[anglea >> ANGLE_TO_FINE_SHIFT];
+    fixed_t sineb = finesine[angleb >> ANGLE_TO_FINE_SHIFT];
+    fixed_t num = FixedMul(projection, sineb);
+    fixed_t den = FixedMul(rw_distance, sinea);
+
+    if (den > num >> FIXED_SHIFT)
+    {
+        fixed_t scale = FixedDiv(num, den);
+        if (scale > 64 * FIXED_ONE)
+            scale = 64 * FIXED_ONE;
+        else if (scale < 256)
+            scale = 256;
+        return scale;
+    }
+    return 64 * FIXED_ONE;
+}
+
+bool R_WriteScreenBMP(const char *filename, const byte *screen, const byte *palette)
+{
+    const int w = SCREENWIDTH, h = SCREENHEIGHT;
+    const uint32_t dataofs = 14 + 40 + 256 * 4;
+    ByteWriter out;
+    out.u8('B');
+    out.u8('M');
+    out.u32le(dataofs + w * h);
+    out.u32le(0);
+    out.u32le(dataofs);
+    out.u32le(40);
+    out.s32le(w);
+    out.s32le(h);
+    out.u16le(1);
+    out.u16le(8);
+    out.u32le(0);
+    out.u32le(w * h);
+    out.u32le(2835);
+    out.u32le(2835);
+    out.u32le(256);
+    out.u32le(256);
+    for (int i = 0; i < 256; i++)
+    {
+        out.u8(palette[i * 3 + 2]);
+        out.u8(palette[i * 3 + 1]);
+        out.u8(palette[i * 3]);
+        out.u8(0);
+    }
+    for (int y = h - 1; y >= 0; y--)
+        out.bytes(screen + y * w, w);
+    return M_WriteFile(filename, out.data(), (int)out.size());
+}
+
+void R_CheckShotAt()
+{
+    static int shottic = -1;
+    static const char *shotfile;
+    static bool parsed;
+    if (!parsed)
+    {
+        parsed = true;
+        int p = M_CheckParm("-shotat");
+        if (p && p + 2 < myargc)
+        {
+            shottic = atoi(myargv[p + 1]);
+            shotfile = myargv[p + 2];
+        }
+    }
+    if (shottic < 0 || gamestate != GS_LEVEL || gametic < shottic)
+        return;
+
+    int lump = W_GetNumForName("PLAYPAL");
+    if (W_LumpLength(lump) < 768)
+        I_Error("R_CheckShotAt: PLAYPAL is too short");
+    const byte *palette = (const byte *)W_CacheLumpNum(lump, PU_CACHE);
+    if (!R_WriteScreenBMP(shotfile, screens[0], palette))
+        I_Error("R_CheckShotAt: cannot write %s", shotfile);
+    printf("R_CheckShotAt: wrote %s at tic %d\n", shotfile, gametic);
+    shottic = -1;
+    std::exit(0);
 }
 
 // The side of a point relative to a partition line from (lx, ly) along

@@ -1,7 +1,9 @@
-// The renderer's view set-up and frame orchestration.
+// The renderer's view set-up, projection and light tables, frame
+// orchestration, and the point queries shared with the play simulation.
 #pragma once
 
 #include "m_fixed.h"
+#include "r_defs.h"
 #include "tables.h"
 
 struct player_t;
@@ -9,11 +11,61 @@ struct node_t;
 struct seg_t;
 struct subsector_t;
 
+// A light table: one 256-byte table inside a colour map.
+typedef byte lighttable_t;
+
+constexpr int LIGHT_LEVELS = 16;
+constexpr int LIGHT_SEG_SHIFT = 4;
+constexpr int MAX_LIGHT_SCALE = 48;
+constexpr int LIGHT_SCALE_SHIFT = 12;
+constexpr int MAX_LIGHT_Z = 128;
+constexpr int LIGHT_Z_SHIFT = 20;
+// Light tables in a colour map (0 brightest .. 31 darkest); table 32 is the
+// inverse-grey table; a colour map holds at least NUMCOLORMAPS + 2 tables.
+constexpr int NUMCOLORMAPS = 32;
+constexpr int FIELD_OF_VIEW = 2048;
+
+// View window.
+extern int setblocks;
 extern bool setsizeneeded;
 extern int viewwindowx, viewwindowy;
 extern int scaledviewwidth;
+extern int viewwidth;
 extern int viewheight;
-extern fixed_t viewx, viewy;
+extern int centerx, centery;
+extern fixed_t centerxfrac, centeryfrac;
+extern fixed_t projection;
+
+// Projection tables.
+extern int viewangletox[FINE_ANGLES / 2];
+extern angle_t xtoviewangle[641];
+extern angle_t clipangle;
+extern fixed_t distscale[640];
+extern fixed_t yslope[400];
+extern fixed_t pspritescale, pspriteiscale;
+
+// Light tables.
+extern lighttable_t *fullcolormap;
+extern lighttable_t *(*zlight)[MAX_LIGHT_Z];        // [LIGHT_LEVELS]
+extern lighttable_t *(*scalelight)[MAX_LIGHT_SCALE]; // [LIGHT_LEVELS]
+extern lighttable_t *(*c_zlight)[LIGHT_LEVELS][MAX_LIGHT_Z];
+extern lighttable_t *(*c_scalelight)[LIGHT_LEVELS][MAX_LIGHT_SCALE];
+extern lighttable_t *scalelightfixed[MAX_LIGHT_SCALE];
+extern lighttable_t *fixedcolormap;
+extern int extralight;
+
+// Per-frame view state.
+extern player_t *viewplayer;
+extern fixed_t viewx, viewy, viewz;
+extern angle_t viewangle;
+extern fixed_t viewcos, viewsin;
+extern int validcount;
+
+// Flash the view background so that uncovered areas stand out.
+extern int autodetect_hom;
+
+// Frames drawn since start-up (for the benchmark and tests).
+extern int framecount;
 
 // Visit mark shared by the renderer and the play simulation: incremented
 // once per frame and once per search; a line or sector whose own mark
@@ -21,18 +73,26 @@ extern fixed_t viewx, viewy;
 extern int validcount;
 
 void R_Init();
+void R_SetViewSize(int blocks);
 void R_ExecuteSetViewSize();
 void R_RenderPlayerView(player_t *player);
+// Implemented in r_draw.
 void R_FillBackScreen();
 void R_DrawViewBorder();
 
+int R_PointOnSide(fixed_t x, fixed_t y, const node_t *node);
+int R_PointOnSegSide(fixed_t x, fixed_t y, const seg_t *line);
+subsector_t *R_PointInSubsector(fixed_t x, fixed_t y);
 angle_t R_PointToAngle2(fixed_t x1, fixed_t y1, fixed_t x2, fixed_t y2);
 angle_t R_PointToAngle(fixed_t x, fixed_t y);
+fixed_t R_PointToDist(fixed_t x, fixed_t y);
+fixed_t R_ScaleFromGlobalAngle(angle_t visangle);
 
-// Geometry shared with the play simulation.
-// Side of a node's partition line: 0 front (right), 1 back.
-int R_PointOnSide(fixed_t x, fixed_t y, const node_t *node);
-// Side of a seg: 0 front, 1 back.
-int R_PointOnSegSide(fixed_t x, fixed_t y, const seg_t *line);
-// The subsector containing a point (subsector 0 in a map without nodes).
-subsector_t *R_PointInSubsector(fixed_t x, fixed_t y);
+// The "-shotat <tic> <file>" option: once the game has reached that tic and a
+// frame has been composed, the screen is written to <file> (a BMP with the
+// current palette) and the program ends. Called by the frame composer after
+// everything is drawn.
+void R_CheckShotAt();
+// Writes a 320 x 200 screen of palette indexes as an 8-bit BMP file with the
+// given 768-byte palette; false when the file cannot be written.
+bool R_WriteScreenBMP(const char *filename, const byte *screen, const byte *palette);

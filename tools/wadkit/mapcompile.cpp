@@ -137,6 +137,13 @@ void Compiler::collect()
         size_t n = ld.verts.size();
         for (size_t i = 0; i < n; i++)
         {
+            Point p = ld.verts[i].p;
+            if (p.x < -32768 || p.x > 32767 || p.y < -32768 || p.y > 32767)
+                fail(ld.verts[i].source_line, where + " vertex " + std::to_string(i) + ": coordinate " +
+                                                  pt(p) + " does not fit 16 bits");
+        }
+        for (size_t i = 0; i < n; i++)
+        {
             Edge e;
             e.a = ld.verts[i].p;
             e.b = ld.verts[(i + 1) % n].p;
@@ -233,10 +240,6 @@ void Compiler::check_loop(Loop &l)
         l.maxy = std::max(l.maxy, e.a.y);
         pts.push_back(e.a);
     }
-    if (area == 0)
-        fail(line, l.where + ": loop encloses no area");
-    l.clockwise = area < 0;
-    l.area2 = std::llabs(area);
     // Simple polygon: no vertex twice, no two edges meeting except adjacent
     // ones at their shared vertex.
     std::vector<size_t> order(n);
@@ -297,6 +300,10 @@ void Compiler::check_loop(Loop &l)
                                         " meets the edge from " + pt(e.a) + ")");
         }
     }
+    if (area == 0)
+        fail(line, l.where + ": loop encloses no area");
+    l.clockwise = area < 0;
+    l.area2 = std::llabs(area);
 }
 
 void Compiler::split_edges()
@@ -599,7 +606,8 @@ void Compiler::make_lines()
                     else
                     {
                         int par = loops_[outer[1 - k]].parent;
-                        s[k] = {par >= 0 ? loops_[par].sector : -1, nullptr, 1 << 30};
+                        s[k] = {par >= 0 ? loops_[par].sector : -1, nullptr,
+                                par >= 0 ? loops_[par].order : 1 << 30};
                     }
                     if (s[k].sector < 0)
                         s[k].edge = nullptr;

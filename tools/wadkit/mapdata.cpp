@@ -1,5 +1,6 @@
 #include "wadkit/mapdata.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace wadkit
@@ -163,8 +164,14 @@ MapData decode_map(const Wad &wad, std::string_view name)
 {
     int at = -1;
     for (int i = int(wad.lumps.size()) - 1; i >= 0 && at < 0; i--)
-        if (wad.index_of(name, i) == i)
+    {
+        const std::string &n = wad.lumps[i].name;
+        bool same = n.size() == name.size();
+        for (size_t k = 0; same && k < n.size(); k++)
+            same = std::toupper((unsigned char)n[k]) == std::toupper((unsigned char)name[k]);
+        if (same)
             at = i;
+    }
     if (at < 0)
         throw Error("map '" + std::string(name) + "' not found");
     if (at + 10 >= int(wad.lumps.size()))

@@ -355,7 +355,7 @@ MapDesc parse_map_text(std::string_view text)
                 if (loops->empty())
                 {
                     loops->push_back({});
-                    loops->back().source_line = P.line;
+                    loops->back().source_line = block_line;
                 }
                 loops->back().verts.push_back(v);
             }
@@ -368,7 +368,7 @@ MapDesc parse_map_text(std::string_view text)
                 if (loops->empty() || loops->back().verts.empty())
                     P.fail("'loop' before any vertex of the current loop");
                 loops->push_back({});
-                loops->back().source_line = P.line + 1;
+                loops->back().source_line = P.line;
             }
             else if (kw == "end")
             {

@@ -110,7 +110,7 @@ Part Builder::part_of(const BSeg &s) const
 
 int Builder::vertex(int x, int y)
 {
-    i64 key = (i64(x) << 32) ^ (i64(uint32_t(y)));
+    i64 key = i64((uint64_t(uint32_t(x)) << 32) | uint32_t(y));
     auto it = vmap_.find(key);
     if (it != vmap_.end())
         return it->second;
@@ -366,7 +366,7 @@ NodeStats Builder::run()
     int nv = int(m_.vertexes.size());
     for (int i = 0; i < nv; i++)
     {
-        i64 key = (i64(m_.vertexes[i].x) << 32) ^ (i64(uint32_t(m_.vertexes[i].y)));
+        i64 key = i64((uint64_t(uint32_t(m_.vertexes[i].x)) << 32) | uint32_t(m_.vertexes[i].y));
         vmap_.emplace(key, i);
     }
     std::vector<BSeg> segs;

@@ -1,0 +1,277 @@
+#include "r_draw.h"
+
+#include "i_system.h"
+#include "r_data.h"
+#include "r_main.h"
+#include "v_video.h"
+#include "vorndef.h"
+#include "vornstat.h"
+#include "w_wad.h"
+#include "z_zone.h"
+
+#include <cstring>
+
+int dc_x, dc_yl, dc_yh;
+const byte *dc_source;
+fixed_t dc_texturemid;
+fixed_t dc_iscale;
+int dc_texheight;
+const byte *dc_colormap;
+const byte *dc_translation;
+const byte *tranmap;
+
+void (*colfunc)() = R_DrawColumn;
+
+int ds_y, ds_x1, ds_x2;
+fixed_t ds_xfrac, ds_yfrac, ds_xstep, ds_ystep;
+const byte *ds_colormap;
+const byte *ds_source;
+
+int viewwindowx, viewwindowy;
+int columnofs[MAX_SCREEN_WIDTH];
+byte *ylookup[MAX_SCREEN_HEIGHT];
+
+int fuzzpos;
+// +1 row (320) or -1 row (-320), in the fixed order of the shimmer.
+const int fuzzoffset[FUZZTABLE] = {
+    SCREENWIDTH,  -SCREENWIDTH, SCREENWIDTH,  -SCREENWIDTH, SCREENWIDTH,  SCREENWIDTH,  -SCREENWIDTH,
+    SCREENWIDTH,  SCREENWIDTH,  -SCREENWIDTH, SCREENWIDTH,  SCREENWIDTH,  SCREENWIDTH,  -SCREENWIDTH,
+    SCREENWIDTH,  SCREENWIDTH,  SCREENWIDTH,  -SCREENWIDTH, -SCREENWIDTH, -SCREENWIDTH, -SCREENWIDTH,
+    SCREENWIDTH,  -SCREENWIDTH, -SCREENWIDTH, SCREENWIDTH,  SCREENWIDTH,  SCREENWIDTH,  SCREENWIDTH,
+    -SCREENWIDTH, SCREENWIDTH,  -SCREENWIDTH, SCREENWIDTH,  SCREENWIDTH,  -SCREENWIDTH, -SCREENWIDTH,
+    SCREENWIDTH,  SCREENWIDTH,  -SCREENWIDTH, -SCREENWIDTH, -SCREENWIDTH, -SCREENWIDTH, SCREENWIDTH,
+    SCREENWIDTH,  SCREENWIDTH,  SCREENWIDTH,  -SCREENWIDTH, SCREENWIDTH,  SCREENWIDTH,  -SCREENWIDTH,
+    SCREENWIDTH};
+
+byte *translationtables;
+
+namespace
+{
+// The range check shared by the texture-reading column drawers. The rows and
+// columns are checked against the view window (whose row and column tables
+// are the only ones filled), which lies inside the 320 x 200 framebuffer.
+inline void CheckColumn(const char *what)
+{
+    if ((unsigned)dc_x >= (unsigned)viewwidth || dc_yl < 0 || dc_yh >= viewheight)
+        I_Error("%s: %i to %i at %i", what, dc_yl, dc_yh, dc_x);
+}
+
+// Draws count pixels from dest down, through the per-pixel function put,
+// with the wrapping rule of the opaque drawer.
+template <typename Put> inline void DrawWrapped(byte *dest, int count, Put put)
+{
+    const byte *source = dc_source;
+    fixed_t frac = dc_texturemid + (dc_yl - centery) * dc_iscale;
+
+    if (dc_texheight & (dc_texheight - 1))
+    {
+        // Not a power of two: wrap by whole texture heights.
+        const uint32_t h = (uint32_t)dc_texheight << FIXED_SHIFT;
+        int64_t f = (int64_t)frac % (int64_t)h;
+        if (f < 0)
+            f += h;
+        uint32_t ufrac = (uint32_t)f;
+        const uint32_t step = (uint32_t)dc_iscale;
+        do
+        {
+            put(dest, source[ufrac >> FIXED_SHIFT]);
+            dest += SCREENWIDTH;
+            ufrac += step;
+            while (ufrac >= h)
+                ufrac -= h;
+        } while (--count);
+        return;
+    }
+
+    const int mask = dc_texheight - 1; // all bits when 0: no wrapping
+    const fixed_t step = dc_iscale;
+    while ((count -= 2) >= 0)
+    {
+        put(dest, source[(frac >> FIXED_SHIFT) & mask]);
+        dest += SCREENWIDTH;
+        frac += step;
+        put(dest, source[(frac >> FIXED_SHIFT) & mask]);
+        dest += SCREENWIDTH;
+        frac += step;
+    }
+    if (count & 1)
+        put(dest, source[(frac >> FIXED_SHIFT) & mask]);
+}
+} // namespace
+
+void R_DrawColumn()
+{
+    int count = dc_yh - dc_yl + 1;
+    if (count <= 0)
+        return;
+    CheckColumn("R_DrawColumn");
+    const byte *colormap = dc_colormap;
+    DrawWrapped(ylookup[dc_yl] + columnofs[dc_x], count, [colormap](byte *d, byte t) { *d = colormap[t]; });
+}
+
+void R_DrawTLColumn()
+{
+    int count = dc_yh - dc_yl + 1;
+    if (count <= 0)
+        return;
+    CheckColumn("R_DrawColumn");
+    const byte *colormap = dc_colormap;
+    const byte *tl = tranmap;
+    DrawWrapped(ylookup[dc_yl] + columnofs[dc_x], count,
+                [colormap, tl](byte *d, byte t) { *d = tl[(*d << 8) + colormap[t]]; });
+}
+
+void R_DrawTranslatedColumn()
+{
+    int count = dc_yh - dc_yl;
+    if (count < 0)
+        return;
+    CheckColumn("R_DrawColumn");
+    byte *dest = ylookup[dc_yl] + columnofs[dc_x];
+    const fixed_t step = dc_iscale;
+    fixed_t frac = dc_texturemid + (dc_yl - centery) * step;
+    const byte *source = dc_source, *colormap = dc_colormap, *translation = dc_translation;
+    do
+    {
+        *dest = colormap[translation[source[frac >> FIXED_SHIFT]]];
+        dest += SCREENWIDTH;
+        frac += step;
+    } while (count--);
+}
+
+void R_DrawFuzzColumn()
+{
+    if (dc_yl == 0)
+        dc_yl = 1;
+    if (dc_yh == viewheight - 1)
+        dc_yh = viewheight - 2;
+    int count = dc_yh - dc_yl;
+    if (count < 0)
+        return;
+    if ((unsigned)dc_x >= (unsigned)viewwidth || dc_yl < 1 || dc_yh > viewheight - 2)
+        I_Error("R_DrawFuzzColumn: %i to %i at %i", dc_yl, dc_yh, dc_x);
+
+    byte *dest = ylookup[dc_yl] + columnofs[dc_x];
+    const byte *shade = fullcolormap + 6 * 256;
+    do
+    {
+        *dest = shade[dest[fuzzoffset[fuzzpos]]];
+        if (++fuzzpos == FUZZTABLE)
+            fuzzpos = 0;
+        dest += SCREENWIDTH;
+    } while (count--);
+}
+
+void R_DrawSpan()
+{
+    uint32_t position = (((uint32_t)ds_xfrac << 10) & 0xffff0000u) | (((uint32_t)(ds_yfrac >> 6)) & 0xffffu);
+    uint32_t step = (((uint32_t)ds_xstep << 10) & 0xffff0000u) | (((uint32_t)(ds_ystep >> 6)) & 0xffffu);
+    const byte *source = ds_source, *colormap = ds_colormap;
+    byte *dest = ylookup[ds_y] + columnofs[ds_x1];
+    int count = ds_x2 - ds_x1 + 1;
+
+    while (count >= 4)
+    {
+        for (int i = 0; i < 4; i++)
+        {
+            unsigned spot = ((position >> 4) & 0x0fc0) | (position >> 26);
+            position += step;
+            *dest++ = colormap[source[spot]];
+        }
+        count -= 4;
+    }
+    while (count-- > 0)
+    {
+        unsigned spot = ((position >> 4) & 0x0fc0) | (position >> 26);
+        position += step;
+        *dest++ = colormap[source[spot]];
+    }
+}
+
+void R_InitTranslationTables()
+{
+    translationtables = (byte *)Z_Malloc(256 * 3, PU_STATIC, nullptr);
+    for (int i = 0; i < 256; i++)
+    {
+        if (i >= 0x70 && i <= 0x7f)
+        {
+            translationtables[i] = (byte)(0x60 + (i & 0xf));
+            translationtables[i + 256] = (byte)(0x40 + (i & 0xf));
+            translationtables[i + 512] = (byte)(0x20 + (i & 0xf));
+        }
+        else
+            translationtables[i] = translationtables[i + 256] = translationtables[i + 512] = (byte)i;
+    }
+}
+
+void R_InitBuffer(int width, int height)
+{
+    viewwindowx = (SCREENWIDTH - width) >> 1;
+    for (int i = 0; i < width; i++)
+        columnofs[i] = viewwindowx + i;
+    viewwindowy = width == SCREENWIDTH ? 0 : (SCREENHEIGHT - 32 - height) >> 1;
+    for (int i = 0; i < height; i++)
+        ylookup[i] = screens[0] + (i + viewwindowy) * SCREENWIDTH;
+}
+
+void R_FillBackScreen()
+{
+    const char *name = gamemode == commercial ? "GRNROCK" : "FLOOR7_2";
+    const byte *src = R_FlatData(R_FlatNumForName(name), PU_CACHE);
+    byte *dest = screens[1];
+    for (int y = 0; y < SCREENHEIGHT - 32; y++)
+        for (int x = 0; x < SCREENWIDTH / 64; x++)
+        {
+            std::memcpy(dest, src + ((y & 63) << 6), 64);
+            dest += 64;
+        }
+
+    if (scaledviewwidth == SCREENWIDTH)
+        return;
+
+    auto draw = [](int x, int y, const char *patchname) {
+        int lump = W_GetNumForName(patchname);
+        V_DrawPatch(x, y, 1, (const byte *)W_CacheLumpNum(lump, PU_CACHE), W_LumpLength(lump));
+    };
+    for (int x = 0; x < scaledviewwidth; x += 8)
+        draw(viewwindowx + x, viewwindowy - 8, "brdr_t");
+    for (int x = 0; x < scaledviewwidth; x += 8)
+        draw(viewwindowx + x, viewwindowy + viewheight, "brdr_b");
+    for (int y = 0; y < viewheight; y += 8)
+        draw(viewwindowx - 8, viewwindowy + y, "brdr_l");
+    for (int y = 0; y < viewheight; y += 8)
+        draw(viewwindowx + scaledviewwidth, viewwindowy + y, "brdr_r");
+    draw(viewwindowx - 8, viewwindowy - 8, "brdr_tl");
+    draw(viewwindowx + scaledviewwidth, viewwindowy - 8, "brdr_tr");
+    draw(viewwindowx - 8, viewwindowy + viewheight, "brdr_bl");
+    draw(viewwindowx + scaledviewwidth, viewwindowy + viewheight, "brdr_br");
+}
+
+void R_VideoErase(unsigned ofs, int count)
+{
+    if (count <= 0 || ofs >= (unsigned)(SCREENWIDTH * SCREENHEIGHT) ||
+        (unsigned)count > SCREENWIDTH * SCREENHEIGHT - ofs)
+        return;
+    std::memcpy(screens[0] + ofs, screens[1] + ofs, count);
+}
+
+void R_DrawViewBorder()
+{
+    if (scaledviewwidth == SCREENWIDTH)
+        return;
+    int top = (SCREENHEIGHT - 32 - viewheight) / 2;
+    int side = (SCREENWIDTH - scaledviewwidth) / 2;
+
+    // The top band and the left margin of the first view row.
+    R_VideoErase(0, top * SCREENWIDTH + side);
+    // The right margin of the last view row and the bottom band.
+    R_VideoErase((viewheight + top) * SCREENWIDTH - side, top * SCREENWIDTH + side);
+    // The side margins between: right of row i - 1 and left of row i.
+    unsigned ofs = top * SCREENWIDTH + SCREENWIDTH - side;
+    side <<= 1;
+    for (int i = 1; i < viewheight; i++)
+    {
+        R_VideoErase(ofs, side);
+        ofs += SCREENWIDTH;
+    }
+}

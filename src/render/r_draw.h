@@ -1,0 +1,53 @@
+// The renderer's innermost loops: column and span drawers, the player-colour
+// translation tables, the view window placement and its border.
+#pragma once
+
+#include "m_fixed.h"
+
+// Arrays indexed by view column or row are sized for the largest screen.
+constexpr int MAX_SCREEN_WIDTH = 640;
+constexpr int MAX_SCREEN_HEIGHT = 400;
+
+// Column drawer inputs.
+extern int dc_x, dc_yl, dc_yh;
+extern const byte *dc_source;
+extern fixed_t dc_texturemid;
+extern fixed_t dc_iscale;
+extern int dc_texheight; // whole rows for wrapping; 0 = no wrapping
+extern const byte *dc_colormap;
+extern const byte *dc_translation;
+extern const byte *tranmap; // the 65536-byte translucency table in use
+
+// The current column drawer.
+extern void (*colfunc)();
+
+// Span drawer inputs.
+extern int ds_y, ds_x1, ds_x2;
+extern fixed_t ds_xfrac, ds_yfrac, ds_xstep, ds_ystep;
+extern const byte *ds_colormap;
+extern const byte *ds_source; // a 4096-byte flat
+
+// View window.
+extern int viewwindowx, viewwindowy;
+extern int columnofs[MAX_SCREEN_WIDTH];
+extern byte *ylookup[MAX_SCREEN_HEIGHT];
+
+// Fuzz position, carried over between columns and frames.
+extern int fuzzpos;
+constexpr int FUZZTABLE = 50;
+extern const int fuzzoffset[FUZZTABLE];
+
+// Three player-colour tables of 256 entries.
+extern byte *translationtables;
+
+void R_DrawColumn();
+void R_DrawTLColumn();
+void R_DrawFuzzColumn();
+void R_DrawTranslatedColumn();
+void R_DrawSpan();
+
+void R_InitTranslationTables();
+void R_InitBuffer(int width, int height);
+void R_FillBackScreen();
+void R_VideoErase(unsigned ofs, int count);
+void R_DrawViewBorder();

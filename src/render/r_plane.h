@@ -1,0 +1,39 @@
+// Floors and ceilings: visplanes collected while walls are drawn, then
+// drawn as spans (flats) or columns (the sky).
+#pragma once
+
+#include "r_draw.h"
+#include "r_main.h"
+
+struct visplane_t
+{
+    visplane_t *next; // next in the hash chain or the free list
+    int picnum, lightlevel, minx, maxx;
+    fixed_t height, xoffs, yoffs;
+    // Per column; 0xffff in top means not covered. The entries just before
+    // and after each array exist (sentinels written while drawing).
+    uint16_t *top;
+    uint16_t *bottom;
+    uint16_t topbuf[MAX_SCREEN_WIDTH + 2];
+    uint16_t bottombuf[MAX_SCREEN_WIDTH + 2];
+};
+
+extern visplane_t *floorplane, *ceilingplane;
+
+extern int16_t floorclip[MAX_SCREEN_WIDTH];
+extern int16_t ceilingclip[MAX_SCREEN_WIDTH];
+
+// The pool of clip copies and masked texture columns of this frame: a
+// growable array; lastopening is the index of the next free entry.
+extern int16_t *openings;
+extern int lastopening;
+// Makes room for n more entries (may move the pool).
+void R_EnsureOpenings(int n);
+
+void R_InitPlanes();
+void R_ClearPlanes();
+visplane_t *R_FindPlane(fixed_t height, int picnum, int lightlevel, fixed_t xoffs, fixed_t yoffs);
+visplane_t *R_CheckPlane(visplane_t *pl, int start, int stop);
+void R_DrawPlanes();
+// Visplanes in use this frame (for tests and the benchmark).
+int R_CountPlanes();

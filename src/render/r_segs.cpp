@@ -1,0 +1,553 @@
+#include "r_segs.h"
+
+#include "i_system.h"
+#include "m_misc.h"
+#include "r_bsp.h"
+#include "r_data.h"
+#include "r_draw.h"
+#include "r_plane.h"
+#include "r_sky.h"
+#include "r_things.h"
+#include "vorndata.h"
+#include "w_wad.h"
+#include "z_zone.h"
+
+uint32_t *drawsegcols;
+angle_t rw_normalangle;
+angle_t rw_angle1;
+fixed_t rw_distance;
+lighttable_t **walllights;
+
+namespace
+{
+constexpr int HEIGHT_BITS = 12;
+constexpr int HEIGHT_UNIT = 1 << HEIGHT_BITS;
+
+bool segtextured;
+bool markfloor, markceiling;
+bool maskedtexture;
+int toptexture, bottomtexture, midtexture;
+
+int rw_x, rw_stopx;
+angle_t rw_centerangle;
+fixed_t rw_offset;
+fixed_t rw_scale, rw_scalestep;
+fixed_t rw_midtexturemid, rw_toptexturemid, rw_bottomtexturemid;
+
+fixed_t worldtop, worldbottom, worldhigh, worldlow;
+fixed_t pixhigh, pixlow, pixhighstep, pixlowstep;
+fixed_t topfrac, topstep, bottomfrac, bottomstep;
+
+int16_t *maskedtexturecol; // indexed by column while a wall is stored
+
+// The reduction of a texture-mid value for a texture whose height is not a
+// power of two: the signed remainder modulo the height.
+fixed_t ReduceMid(fixed_t mid, int texnum)
+{
+    fixed_t h = textureheight[texnum];
+    if (h & (h - FIXED_ONE))
+        mid %= h;
+    return mid;
+}
+
+void ChooseWallLights(const sector_t *sec)
+{
+    int lightnum = (sec->lightlevel >> LIGHT_SEG_SHIFT) + extralight;
+    if (curline->v1->y == curline->v2->y)
+        lightnum--;
+    else if (curline->v1->x == curline->v2->x)
+        lightnum++;
+    if (lightnum < 0)
+        walllights = scalelight[0];
+    else if (lightnum >= LIGHT_LEVELS)
+        walllights = scalelight[LIGHT_LEVELS - 1];
+    else
+        walllights = scalelight[lightnum];
+}
+
+void R_RenderSegLoop()
+{
+    int16_t *const ceil = ceilingclip;
+    int16_t *const floor = floorclip;
+    fixed_t texturecolumn = 0;
+
+    for (; rw_x < rw_stopx; rw_x++)
+    {
+        int yl = (topfrac + HEIGHT_UNIT - 1) >> HEIGHT_BITS;
+        if (yl < ceil[rw_x] + 1)
+            yl = ceil[rw_x] + 1;
+
+        if (markceiling)
+        {
+            int top = ceil[rw_x] + 1;
+            int bottom = yl - 1;
+            if (bottom >= floor[rw_x])
+                bottom = floor[rw_x] - 1;
+            if (top <= bottom)
+            {
+                ceilingplane->top[rw_x] = (uint16_t)top;
+                ceilingplane->bottom[rw_x] = (uint16_t)bottom;
+            }
+        }
+
+        int yh = bottomfrac >> HEIGHT_BITS;
+        if (yh >= floor[rw_x])
+            yh = floor[rw_x] - 1;
+
+        if (markfloor)
+        {
+            int top = yh + 1;
+            int bottom = floor[rw_x] - 1;
+            if (top <= ceil[rw_x])
+                top = ceil[rw_x] + 1;
+            if (top <= bottom)
+            {
+                floorplane->top[rw_x] = (uint16_t)top;
+                floorplane->bottom[rw_x] = (uint16_t)bottom;
+            }
+        }
+
+        if (segtextured)
+        {
+            unsigned angle = ((rw_centerangle + xtoviewangle[rw_x]) >> ANGLE_TO_FINE_SHIFT) & (FINE_ANGLES / 2 - 1);
+            texturecolumn = (rw_offset - FixedMul(finetangent[angle], rw_distance)) >> FIXED_SHIFT;
+            unsigned index = (unsigned)rw_scale >> LIGHT_SCALE_SHIFT;
+            if (index >= MAX_LIGHT_SCALE)
+                index = MAX_LIGHT_SCALE - 1;
+            dc_colormap = walllights[index];
+            dc_x = rw_x;
+            dc_iscale = (fixed_t)(0xffffffffu / (unsigned)rw_scale);
+        }
+
+        if (midtexture)
+        {
+            dc_yl = yl;
+            dc_yh = yh;
+            dc_texturemid = rw_midtexturemid;
+            dc_source = R_GetColumn(midtexture, texturecolumn);
+            dc_texheight = textureheight[midtexture] >> FIXED_SHIFT;
+            colfunc();
+            ceil[rw_x] = (int16_t)viewheight;
+            floor[rw_x] = -1;
+        }
+        else
+        {
+            if (toptexture)
+            {
+                int mid = pixhigh >> HEIGHT_BITS;
+                pixhigh += pixhighstep;
+                if (mid >= floor[rw_x])
+                    mid = floor[rw_x] - 1;
+                if (mid >= yl)
+                {
+                    dc_yl = yl;
+                    dc_yh = mid;
+                    dc_texturemid = rw_toptexturemid;
+                    dc_source = R_GetColumn(toptexture, texturecolumn);
+                    dc_texheight = textureheight[toptexture] >> FIXED_SHIFT;
+                    colfunc();
+                    ceil[rw_x] = (int16_t)mid;
+                }
+                else
+                    ceil[rw_x] = (int16_t)(yl - 1);
+            }
+            else if (markceiling)
+                ceil[rw_x] = (int16_t)(yl - 1);
+
+            if (bottomtexture)
+            {
+                int mid = (pixlow + HEIGHT_UNIT - 1) >> HEIGHT_BITS;
+                pixlow += pixlowstep;
+                if (mid <= ceil[rw_x])
+                    mid = ceil[rw_x] + 1;
+                if (mid <= yh)
+                {
+                    dc_yl = mid;
+                    dc_yh = yh;
+                    dc_texturemid = rw_bottomtexturemid;
+                    dc_source = R_GetColumn(bottomtexture, texturecolumn);
+                    dc_texheight = textureheight[bottomtexture] >> FIXED_SHIFT;
+                    colfunc();
+                    floor[rw_x] = (int16_t)mid;
+                }
+                else
+                    floor[rw_x] = (int16_t)(yh + 1);
+            }
+            else if (markfloor)
+                floor[rw_x] = (int16_t)(yh + 1);
+
+            if (maskedtexture)
+                maskedtexturecol[rw_x] = (int16_t)texturecolumn;
+        }
+
+        rw_scale += rw_scalestep;
+        topfrac += topstep;
+        bottomfrac += bottomstep;
+    }
+}
+} // namespace
+
+const int16_t *R_DrawSegClip(int32_t ref)
+{
+    switch (ref)
+    {
+    case CLIP_NONE:
+        return nullptr;
+    case CLIP_SCREENHEIGHT:
+        return screenheightarray;
+    case CLIP_NEGONE:
+        return negonearray;
+    default:
+        return openings + ref;
+    }
+}
+
+void R_StoreWallRange(int start, int stop)
+{
+    if (ds_p == maxdrawsegs)
+    {
+        int newmax = maxdrawsegs ? maxdrawsegs * 2 : 128;
+        drawsegs = (drawseg_t *)Z_Realloc(drawsegs, newmax * sizeof(*drawsegs), PU_STATIC, nullptr);
+        drawsegcols = (uint32_t *)Z_Realloc(drawsegcols, newmax * sizeof(*drawsegcols), PU_STATIC, nullptr);
+        maxdrawsegs = newmax;
+    }
+
+    if (start >= viewwidth || start > stop || start < 0 || stop >= viewwidth)
+        I_Error("Bad R_RenderWallRange: %i to %i", start, stop);
+
+    // Room for the masked columns and both clip copies of this wall; the
+    // pool may move now, never while the wall is being drawn.
+    R_EnsureOpenings(3 * (stop - start + 1));
+
+    drawseg_t *ds = &drawsegs[ds_p];
+
+    sidedef = curline->sidedef;
+    linedef = curline->linedef;
+    linedef->flags |= ML_MAPPED;
+
+    rw_normalangle = curline->angle + ANGLE_90;
+    angle_t offsetangle = (angle_t)(int32_t)((int32_t)rw_normalangle - (int32_t)rw_angle1);
+    if ((int32_t)offsetangle < 0)
+        offsetangle = 0u - offsetangle;
+    if (offsetangle > ANGLE_90)
+        offsetangle = ANGLE_90;
+    angle_t distangle = ANGLE_90 - offsetangle;
+    fixed_t hyp = R_PointToDist(curline->v1->x, curline->v1->y);
+    rw_distance = FixedMul(hyp, finesine[distangle >> ANGLE_TO_FINE_SHIFT]);
+
+    ds->x1 = rw_x = start;
+    ds->x2 = stop;
+    ds->curline = curline;
+    rw_stopx = stop + 1;
+
+    ds->scale1 = rw_scale = R_ScaleFromGlobalAngle(viewangle + xtoviewangle[start]);
+    if (stop > start)
+    {
+        ds->scale2 = R_ScaleFromGlobalAngle(viewangle + xtoviewangle[stop]);
+        ds->scalestep = rw_scalestep = (ds->scale2 - rw_scale) / (stop - start);
+    }
+    else
+    {
+        ds->scale2 = ds->scale1;
+        ds->scalestep = rw_scalestep = 0;
+    }
+
+    worldtop = frontsector->ceilingheight - viewz;
+    worldbottom = frontsector->floorheight - viewz;
+
+    midtexture = toptexture = bottomtexture = 0;
+    maskedtexture = false;
+    ds->maskedtexturecol = CLIP_NONE;
+
+    if (!backsector)
+    {
+        // A one-sided line.
+        midtexture = texturetranslation[sidedef->midtexture];
+        markfloor = markceiling = true;
+        if (linedef->flags & ML_DONTPEGBOTTOM)
+            rw_midtexturemid = frontsector->floorheight + textureheight[sidedef->midtexture] - viewz;
+        else
+            rw_midtexturemid = worldtop;
+        rw_midtexturemid += sidedef->rowoffset;
+        rw_midtexturemid = ReduceMid(rw_midtexturemid, sidedef->midtexture);
+
+        ds->silhouette = SILHOUETTE_BOTH;
+        ds->sprtopclip = CLIP_SCREENHEIGHT;
+        ds->sprbottomclip = CLIP_NEGONE;
+        ds->bsilheight = MAXINT;
+        ds->tsilheight = MININT;
+    }
+    else
+    {
+        ds->sprtopclip = ds->sprbottomclip = CLIP_NONE;
+        ds->silhouette = 0;
+
+        if (frontsector->floorheight > backsector->floorheight)
+        {
+            ds->silhouette = SILHOUETTE_BOTTOM;
+            ds->bsilheight = frontsector->floorheight;
+        }
+        else if (backsector->floorheight > viewz)
+        {
+            ds->silhouette = SILHOUETTE_BOTTOM;
+            ds->bsilheight = MAXINT;
+        }
+
+        if (frontsector->ceilingheight < backsector->ceilingheight)
+        {
+            ds->silhouette |= SILHOUETTE_TOP;
+            ds->tsilheight = frontsector->ceilingheight;
+        }
+        else if (backsector->ceilingheight < viewz)
+        {
+            ds->silhouette |= SILHOUETTE_TOP;
+            ds->tsilheight = MININT;
+        }
+
+        // Sprites behind a closed door are hidden.
+        if (doorclosed || backsector->ceilingheight <= frontsector->floorheight)
+        {
+            ds->sprbottomclip = CLIP_NEGONE;
+            ds->bsilheight = MAXINT;
+            ds->silhouette |= SILHOUETTE_BOTTOM;
+        }
+        if (doorclosed || backsector->floorheight >= frontsector->ceilingheight)
+        {
+            ds->sprtopclip = CLIP_SCREENHEIGHT;
+            ds->tsilheight = MININT;
+            ds->silhouette |= SILHOUETTE_TOP;
+        }
+
+        worldhigh = backsector->ceilingheight - viewz;
+        worldlow = backsector->floorheight - viewz;
+
+        // No upper wall between two skies.
+        if (frontsector->ceilingpic == skyflatnum && backsector->ceilingpic == skyflatnum)
+            worldtop = worldhigh;
+
+        markfloor = !(worldlow == worldbottom && backsector->floorpic == frontsector->floorpic &&
+                      backsector->lightlevel == frontsector->lightlevel &&
+                      backsector->floor_xoffs == frontsector->floor_xoffs &&
+                      backsector->floor_yoffs == frontsector->floor_yoffs && frontsector->heightsec == -1 &&
+                      backsector->floorlightsec == frontsector->floorlightsec);
+
+        markceiling = !(worldhigh == worldtop && backsector->ceilingpic == frontsector->ceilingpic &&
+                        backsector->lightlevel == frontsector->lightlevel &&
+                        backsector->ceiling_xoffs == frontsector->ceiling_xoffs &&
+                        backsector->ceiling_yoffs == frontsector->ceiling_yoffs &&
+                        !(frontsector->heightsec != -1 && frontsector->ceilingpic != skyflatnum) &&
+                        backsector->ceilinglightsec == frontsector->ceilinglightsec);
+
+        if (backsector->ceilingheight <= frontsector->floorheight ||
+            backsector->floorheight >= frontsector->ceilingheight)
+            markceiling = markfloor = true; // a closed door
+
+        if (worldhigh < worldtop)
+        {
+            toptexture = texturetranslation[sidedef->toptexture];
+            if (linedef->flags & ML_DONTPEGTOP)
+                rw_toptexturemid = worldtop;
+            else
+                rw_toptexturemid = backsector->ceilingheight + textureheight[sidedef->toptexture] - viewz;
+        }
+        if (worldlow > worldbottom)
+        {
+            bottomtexture = texturetranslation[sidedef->bottomtexture];
+            if (linedef->flags & ML_DONTPEGBOTTOM)
+                rw_bottomtexturemid = worldtop;
+            else
+                rw_bottomtexturemid = worldlow;
+        }
+        rw_toptexturemid += sidedef->rowoffset;
+        rw_bottomtexturemid += sidedef->rowoffset;
+        rw_toptexturemid = ReduceMid(rw_toptexturemid, sidedef->toptexture);
+        rw_bottomtexturemid = ReduceMid(rw_bottomtexturemid, sidedef->bottomtexture);
+
+        if (sidedef->midtexture)
+        {
+            maskedtexture = true;
+            ds->maskedtexturecol = lastopening - rw_x;
+            maskedtexturecol = openings + ds->maskedtexturecol;
+            lastopening += rw_stopx - rw_x;
+        }
+    }
+
+    segtextured = midtexture || toptexture || bottomtexture || maskedtexture;
+
+    if (segtextured)
+    {
+        offsetangle = rw_normalangle - rw_angle1;
+        if (offsetangle > ANGLE_180)
+            offsetangle = 0u - offsetangle;
+        if (offsetangle > ANGLE_90)
+            offsetangle = ANGLE_90;
+        rw_offset = FixedMul(hyp, finesine[offsetangle >> ANGLE_TO_FINE_SHIFT]);
+        if (rw_normalangle - rw_angle1 < ANGLE_180)
+            rw_offset = -rw_offset;
+        rw_offset += sidedef->textureoffset + curline->offset;
+        rw_centerangle = ANGLE_90 + viewangle - rw_normalangle;
+
+        if (!fixedcolormap)
+            ChooseWallLights(frontsector);
+    }
+
+    if (frontsector->heightsec == -1)
+    {
+        if (frontsector->floorheight >= viewz)
+            markfloor = false; // the floor is above the eye
+        if (frontsector->ceilingheight <= viewz && frontsector->ceilingpic != skyflatnum)
+            markceiling = false; // the ceiling is below the eye
+    }
+
+    worldtop >>= 4;
+    worldbottom >>= 4;
+
+    topstep = -FixedMul(rw_scalestep, worldtop);
+    topfrac = (centeryfrac >> 4) - FixedMul(worldtop, rw_scale);
+    bottomstep = -FixedMul(rw_scalestep, worldbottom);
+    bottomfrac = (centeryfrac >> 4) - FixedMul(worldbottom, rw_scale);
+
+    if (backsector)
+    {
+        worldhigh >>= 4;
+        worldlow >>= 4;
+        if (worldhigh < worldtop)
+        {
+            pixhigh = (centeryfrac >> 4) - FixedMul(worldhigh, rw_scale);
+            pixhighstep = -FixedMul(rw_scalestep, worldhigh);
+        }
+        if (worldlow > worldbottom)
+        {
+            pixlow = (centeryfrac >> 4) - FixedMul(worldlow, rw_scale);
+            pixlowstep = -FixedMul(rw_scalestep, worldlow);
+        }
+    }
+
+    if (markceiling)
+    {
+        if (ceilingplane)
+            ceilingplane = R_CheckPlane(ceilingplane, rw_x, rw_stopx - 1);
+        else
+            markceiling = false;
+    }
+    if (markfloor)
+    {
+        if (floorplane)
+            floorplane = R_CheckPlane(floorplane, rw_x, rw_stopx - 1);
+        else
+            markfloor = false;
+    }
+
+    R_RenderSegLoop();
+
+    // Keep the clip arrays as they are after this wall for the sprites.
+    const int count = rw_stopx - start;
+    if (((ds->silhouette & SILHOUETTE_TOP) || maskedtexture) && ds->sprtopclip == CLIP_NONE)
+    {
+        for (int i = 0; i < count; i++)
+            openings[lastopening + i] = ceilingclip[start + i];
+        ds->sprtopclip = lastopening - start;
+        lastopening += count;
+    }
+    if (((ds->silhouette & SILHOUETTE_BOTTOM) || maskedtexture) && ds->sprbottomclip == CLIP_NONE)
+    {
+        for (int i = 0; i < count; i++)
+            openings[lastopening + i] = floorclip[start + i];
+        ds->sprbottomclip = lastopening - start;
+        lastopening += count;
+    }
+
+    if (maskedtexture && !(ds->silhouette & SILHOUETTE_TOP))
+    {
+        ds->silhouette |= SILHOUETTE_TOP;
+        ds->tsilheight = MININT;
+    }
+    if (maskedtexture && !(ds->silhouette & SILHOUETTE_BOTTOM))
+    {
+        ds->silhouette |= SILHOUETTE_BOTTOM;
+        ds->bsilheight = MAXINT;
+    }
+    drawsegcols[ds_p] = (ds->silhouette || ds->maskedtexturecol != CLIP_NONE)
+                            ? (uint32_t)ds->x1 | ((uint32_t)ds->x2 << 16)
+                            : 0x7fffu; // x1 = 32767 > x2 = 0: overlaps nothing
+    ds_p++;
+}
+
+void R_RenderMaskedSegRange(drawseg_t *ds, int x1, int x2)
+{
+    curline = ds->curline;
+
+    const byte *tlmap = nullptr;
+    int tranlump = curline->linedef->tranlump;
+    if (tranlump >= 0 && translucency)
+    {
+        tlmap = main_tranmap;
+        if (tranlump > 0 && tranlump - 1 < numlumps && W_LumpLength(tranlump - 1) >= 256 * 256)
+            tlmap = (const byte *)W_CacheLumpNum(tranlump - 1, PU_STATIC);
+        else
+            tranlump = 0;
+    }
+    else
+        tranlump = -1;
+    if (tlmap)
+    {
+        colfunc = R_DrawTLColumn;
+        tranmap = tlmap;
+    }
+
+    frontsector = curline->frontsector;
+    backsector = curline->backsector;
+    int texnum = texturetranslation[curline->sidedef->midtexture];
+
+    sector_t tempsec;
+    ChooseWallLights(R_FakeFlat(frontsector, &tempsec, nullptr, nullptr, false));
+
+    int16_t *texcols = openings + ds->maskedtexturecol;
+    rw_scalestep = ds->scalestep;
+    spryscale = ds->scale1 + (x1 - ds->x1) * rw_scalestep;
+    mfloorclip = R_DrawSegClip(ds->sprbottomclip);
+    mceilingclip = R_DrawSegClip(ds->sprtopclip);
+
+    if (curline->linedef->flags & ML_DONTPEGBOTTOM)
+    {
+        dc_texturemid = frontsector->floorheight > backsector->floorheight ? frontsector->floorheight
+                                                                           : backsector->floorheight;
+        dc_texturemid = dc_texturemid + textureheight[texnum] - viewz;
+    }
+    else
+    {
+        dc_texturemid = frontsector->ceilingheight < backsector->ceilingheight ? frontsector->ceilingheight
+                                                                               : backsector->ceilingheight;
+        dc_texturemid = dc_texturemid - viewz;
+    }
+    dc_texturemid += curline->sidedef->rowoffset;
+
+    if (fixedcolormap)
+        dc_colormap = fixedcolormap;
+
+    for (dc_x = x1; dc_x <= x2; dc_x++, spryscale += rw_scalestep)
+    {
+        if (texcols[dc_x] == COLUMN_DONE)
+            continue;
+        if (!fixedcolormap)
+        {
+            unsigned index = (unsigned)spryscale >> LIGHT_SCALE_SHIFT;
+            if (index >= MAX_LIGHT_SCALE)
+                index = MAX_LIGHT_SCALE - 1;
+            dc_colormap = walllights[index];
+        }
+
+        int64_t t = ((int64_t)centeryfrac << FIXED_SHIFT) - (int64_t)dc_texturemid * spryscale;
+        if (t + (int64_t)textureheight[texnum] * spryscale < 0 || t > (int64_t)MAX_SCREEN_HEIGHT << 32)
+            continue; // entirely off screen
+        sprtopscreen = (fixed_t)(t >> FIXED_SHIFT);
+        dc_iscale = (fixed_t)(0xffffffffu / (unsigned)spryscale);
+
+        R_DrawMaskedColumn(R_GetColumn(texnum, texcols[dc_x]) - 3);
+        texcols[dc_x] = COLUMN_DONE;
+    }
+
+    if (tranlump > 0)
+        W_CacheLumpNum(tranlump - 1, PU_CACHE);
+    colfunc = R_DrawColumn;
+}
