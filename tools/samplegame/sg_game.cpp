@@ -63,7 +63,8 @@ SampleWads build_sample(const std::string &preview_dir)
 
     if (!preview_dir.empty())
         for (const auto &[name, items] : a.sheets)
-            write_png(preview_dir + "/" + name + ".png", sheet(items, 2));
+            write_png(preview_dir + "/" + name + ".png",
+                      sheet(items, name == "weapons-view" || name == "screens" ? 1 : 2, 1700));
     return w;
 }
 

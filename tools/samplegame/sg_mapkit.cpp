@@ -103,50 +103,78 @@ std::pair<Side, Side> jambs(Side s)
 
 int Level::door(int a, int b, const Box &box, Key key)
 {
-    int lo, hi;
+    return door_with(a, b, box, key, "");
+}
+
+int Level::exit_door(int a, int b, const Box &box)
+{
+    return door_with(a, b, box, Key::none, "EXITDOOR");
+}
+
+// A door is a thin door sector between two frame sectors (4 units deep) whose
+// ceilings are at most 128 above the floor: the wall above the doorway shows
+// each room's own texture, the door opens to the frames' height, and the
+// door faces are the frames' lines to the door (used through the frames).
+int Level::door_with(int a, int b, const Box &box, Key key, const std::string &texture)
+{
+    int lo, hi, lo2, hi2;
     Side sa = facing(a, box, &lo, &hi);
-    int lo2, hi2;
-    Side sb = facing(b, box, &lo2, &hi2);
+    facing(b, box, &lo2, &hi2);
     const wadkit::SectorProps A = rooms[a].props, B = rooms[b].props;
-    int floor = std::max(A.floor, B.floor);
-    wadkit::SectorProps p = sector(floor, floor, "DOORFLR", "DOORFLR", std::min(A.light, B.light), "DOORTRAK");
-    int d = room(box, p);
     static const char *tex[4] = {nullptr, "DOORBLU", "DOORYEL", "DOORRED"};
     static const char *trak[4] = {"DOORTRAK", "TRAKBLU", "TRAKYEL", "TRAKRED"};
     static const int special[4] = {LS_DOOR, LS_DOOR_BLUE, LS_DOOR_YELLOW, LS_DOOR_RED};
     int k = int(key);
-    std::string t = tex[k] ? tex[k] : (hi - lo >= 128 ? "DOOR1" : "DOOR2");
-    struct Face
-    {
-        int r;
-        Side s;
-        int l, h;
+    int width = hi - lo;
+    std::string t = !texture.empty() ? texture : tex[k] ? tex[k] : (width >= 128 ? "DOOR1" : "DOOR2");
+    int floor = std::max(A.floor, B.floor);
+    bool horizontal = sa == WEST || sa == EAST;
+    int len = horizontal ? box.w() : box.h();
+    const int fd = len >= 16 ? 4 : 0;
+    // Split the box along the axis: from a's side, frame, door, frame.
+    auto part = [&](int s0, int s1) {
+        Box p = box;
+        if (sa == EAST)
+            p.x0 = box.x0 + s0, p.x1 = box.x0 + s1;
+        else if (sa == WEST)
+            p.x1 = box.x1 - s0, p.x0 = box.x1 - s1;
+        else if (sa == NORTH)
+            p.y0 = box.y0 + s0, p.y1 = box.y0 + s1;
+        else
+            p.y1 = box.y1 - s0, p.y0 = box.y1 - s1;
+        return p;
     };
-    for (const Face &f : {Face{a, sa, lo, hi}, Face{b, sb, lo2, hi2}})
-    {
-        EdgeProps &e = mark(f.r, f.s, f.l, f.h);
-        e.special = special[k];
-        e.upper = t;
-    }
     auto [j1, j2] = jambs(sa);
+    auto frame_of = [&](const wadkit::SectorProps &R, const Box &fb) {
+        int ceil = std::min(R.ceiling, R.floor + 128);
+        int f = room(fb, sector(R.floor, ceil, R.floorflat, "DOORFLR", R.light, trak[k]));
+        for (Side j : {j1, j2})
+        {
+            rooms[f].sides[j].middle = std::string(trak[k]);
+            rooms[f].sides[j].flags = wadkit::ML_DONTPEGBOTTOM;
+        }
+        return f;
+    };
+    int fa = fd ? frame_of(A, part(0, fd)) : a;
+    int d = room(part(fd, len - fd), sector(floor, floor, "DOORFLR", "DOORFLR", std::min(A.light, B.light), trak[k]));
     for (Side j : {j1, j2})
     {
         rooms[d].sides[j].middle = std::string(trak[k]);
         rooms[d].sides[j].flags = wadkit::ML_DONTPEGBOTTOM;
     }
-    rooms[d].props.wall = trak[k];
-    return d;
-}
-
-int Level::exit_door(int a, int b, const Box &box)
-{
-    int lo, hi, lo2, hi2;
-    Side sa = facing(a, box, &lo, &hi);
-    Side sb = facing(b, box, &lo2, &hi2);
-    int d = door(a, b, box);
-    // The pieces this door made are the last marks of those sides.
-    rooms[a].marks[sa].back().props.upper = std::string("EXITDOOR");
-    rooms[b].marks[sb].back().props.upper = std::string("EXITDOOR");
+    int fb = fd ? frame_of(B, part(len - fd, len)) : b;
+    // The door faces.
+    for (int f : {fa, fb})
+    {
+        Side s = f == fa ? sa : opposite(sa);
+        const Box &fbx = rooms[f].box;
+        int l = horizontal ? fbx.y0 : fbx.x0, h = horizontal ? fbx.y1 : fbx.x1;
+        if (f == a || f == b)
+            l = f == a ? lo : lo2, h = f == a ? hi : hi2;
+        EdgeProps &e = fd ? rooms[f].sides[s] : mark(f, s, l, h);
+        e.special = special[k];
+        e.upper = t;
+    }
     return d;
 }
 

@@ -141,6 +141,7 @@ class Level
 
   private:
     Side facing(int a, const Box &box, int *lo, int *hi) const;
+    int door_with(int a, int b, const Box &box, Key key, const std::string &texture);
     struct Teleport
     {
         Box pad;

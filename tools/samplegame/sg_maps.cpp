@@ -22,14 +22,14 @@ Level map01()
 {
     Level L("MAP01", "TECH1");
     int hall = L.room({0, 0, 512, 384}, sector(0, 160, "FLOOR1", "CEILLITE", 192, "TECH1"));
-    int court = L.room({0, 416, 768, 1024}, sector(0, 320, "GRASS1", "F_SKY1", 224, "ROCK2"));
+    int court = L.room({0, 416, 768, 1024}, sector(0, 200, "GRASS1", "F_SKY1", 224, "ROCK2"));
     L.window(hall, court, {160, 384, 352, 416}, 48, 112, true);
     // The corridor east of the hall, behind a door, up to the courtyard.
     int corr = L.room({528, 128, 656, 384}, sector(0, 128, "FLOOR2", "CEIL", 128, "METAL1", SS_FLICKER));
     L.door(hall, corr, {512, 160, 528, 288});
     L.door(corr, court, {560, 384, 624, 416});
     // The pool in the courtyard.
-    L.room({96, 608, 288, 800}, sector(-16, 320, "NUKAGE1", "F_SKY1", 224, "STONE2", SS_DAMAGE_5));
+    L.room({96, 608, 288, 800}, sector(-16, 200, "NUKAGE1", "F_SKY1", 224, "STONE2", SS_DAMAGE_5));
     // Stairs up to the terrace.
     int terrace = L.room({896, 512, 1280, 1024}, sector(80, 224, "WOODFLR", "CEIL", 160, "BRICK1"));
     L.stairs(court, terrace, {768, 640, 896, 768}, 4);

@@ -322,7 +322,11 @@ Rendered render(const Model &m, const View &v)
             }
     }
 
-    Vec3 light = normalize(cam.f * -0.55 + cam.u * 0.65 - cam.r * 0.5);
+    Vec3 light = normalize(cam.f * -v.light_back + cam.u * v.light_up + cam.r * v.light_right);
+    double nearest = std::numeric_limits<double>::infinity();
+    for (size_t k = 0; k < depth.size(); k++)
+        if (owner[k] >= 0)
+            nearest = std::min(nearest, depth[k]);
     Rendered out;
     out.img = blank(w, h);
     for (int py = 0; py < h; py++)
@@ -341,8 +345,10 @@ Rendered render(const Model &m, const View &v)
             }
             else
             {
-                double b = 0.3 + 0.7 * std::max(0.0, dot(normal[k], light));
+                double b = v.ambient + (1 - v.ambient) * std::max(0.0, dot(normal[k], light));
                 t = mat.light + (mat.dark - mat.light) * (1 - b);
+                if (v.fog > 0)
+                    t = std::min(mat.dark, t + v.fog * (depth[k] - nearest));
             }
             double idx = t * (ri.count - 1) + dither(px, py) * 0.9;
             int i = std::clamp(int(std::lround(idx)), 0, ri.count - 1);

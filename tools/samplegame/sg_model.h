@@ -103,6 +103,13 @@ struct View
     bool perspective = false;
     Vec3 eye;
     double focal = 160;
+    // Where the light comes from, in camera terms: toward the camera,
+    // upward and to the right.
+    double light_back = 0.55, light_up = 0.65, light_right = -0.5;
+    double ambient = 0.3;
+    // Shades added per unit of depth beyond the nearest point (a depth cue
+    // for long shapes seen end-on).
+    double fog = 0;
 };
 
 struct Rendered

@@ -11,110 +11,126 @@ namespace samplegame
 namespace
 {
 
-const Material METAL = mat(R_GREY, 0.35, 1.0);
-const Material DARKMETAL = mat(R_GREY, 0.6, 1.0);
+const Material DARKMETAL = mat(R_GREY, 0.55, 1.0);
 const Material WOOD = mat(R_BROWN, 0.15, 1.0);
 
 } // namespace
 
 Vec3 weapon_model(Model &m, Weapon w, const WeaponPose &p)
 {
+    const Material LIGHTMETAL = mat(R_GREY, 0.25, 0.85);
+    const Material GRIP = mat(R_BROWN, 0.45, 1.0);
     switch (w)
     {
     case Weapon::fist:
         return {0, 0, 0};
     case Weapon::pistol:
-        m.box({4, 0, 2}, {8, 1.6, 1.8}, METAL);
-        m.box({5, 0, 4}, {7, 1.2, 0.8}, DARKMETAL);
-        m.bar({-1, 0, 0}, {-3, 0, -7}, 1.5, 1.8, WOOD);
-        m.box({12.5, 0, 2.2}, {0.6, 0.9, 0.9}, mat(R_GREY, 0.9, 1.0));
-        return {13.5, 0, 2.2};
+        m.box({6, 0, 2.8}, {8.5, 1.9, 1.7}, LIGHTMETAL);           // slide
+        m.box({4, 0, 0.6}, {6, 1.5, 0.9}, DARKMETAL);              // frame
+        m.box({13.6, 0, 4.6}, {0.5, 0.4, 0.5}, DARKMETAL);         // front sight
+        for (int s = -1; s <= 1; s += 2)
+            m.box({-1.4, s * 1.0, 4.6}, {0.5, 0.4, 0.5}, DARKMETAL); // rear sight
+        m.bar({0, 0, 0}, {-3, 0, -8}, 1.5, 1.8, GRIP);
+        m.box({3, 0, -1.2}, {1.6, 0.5, 1.0}, DARKMETAL);           // trigger guard
+        m.box({14.2, 0, 2.8}, {0.2, 0.9, 0.9}, mat(R_GREY, 0.95, 1.0));
+        return {14.5, 0, 2.8};
     case Weapon::shotgun:
     {
-        m.bar({-8, 0, 1}, {28, 0, 1}, 1.3, 1.3, METAL);
-        m.bar({-6, 0, -1.5}, {24, 0, -1.5}, 1.1, 1.1, DARKMETAL);
-        double s = -p.pump * 6;
-        m.bar({10 + s, 0, -1.8}, {19 + s, 0, -1.8}, 2.1, 2.0, WOOD);
-        m.box({-4, 0, 0}, {5, 1.8, 2.4}, METAL);
-        m.bar({-8, 0, -0.5}, {-20, 0, -4}, 1.9, 2.8, WOOD);
-        return {28.5, 0, 1};
+        m.bar({-2, 0, 2.4}, {34, 0, 2.4}, 1.25, 1.25, LIGHTMETAL);
+        m.bar({0, 0, 0.0}, {28, 0, 0.0}, 1.05, 1.05, DARKMETAL);
+        double s = -p.pump * 7;
+        m.bar({12 + s, 0, 0.2}, {22 + s, 0, 0.2}, 2.3, 2.1, WOOD);
+        for (int k = 0; k < 3; k++)
+            m.box({14.5 + s + k * 2.8, 0, 2.3}, {0.3, 2.35, 0.3}, mat(R_BROWN, 0.6, 1.0));
+        m.box({-5, 0, 1.2}, {5, 1.9, 2.6}, DARKMETAL);
+        m.box({33.5, 0, 3.9}, {0.5, 0.35, 0.4}, mat(R_GOLD, 0.1, 0.6));
+        m.bar({-10, 0, 0.5}, {-16, 0, -3}, 2.0, 2.8, WOOD);
+        return {34.5, 0, 2.4};
     }
     case Weapon::supershotgun:
     {
         size_t from = m.prims.size();
         for (int s = -1; s <= 1; s += 2)
-            m.bar({-2, s * 1.4, 1}, {24, s * 1.4, 1}, 1.35, 1.35, METAL);
-        m.bar({4, 0, -0.6}, {14, 0, -0.6}, 2.4, 1.2, WOOD);
-        m.rotate_y(from, {-2, 0, 0}, p.open * 28);
-        m.box({-5, 0, 0}, {4, 2.8, 2.4}, METAL);
-        m.bar({-8, 0, -0.5}, {-20, 0, -4}, 2.2, 2.8, WOOD);
-        Vec3 muzzle = Vec3{-2, 0, 1} + rot_y({26.5, 0, 0}, p.open * 28);
+            m.bar({-2, s * 1.45, 1.8}, {27, s * 1.45, 1.8}, 1.4, 1.4, LIGHTMETAL);
+        m.box({10, 0, 3.3}, {14, 0.4, 0.3}, DARKMETAL);
+        m.bar({4, 0, -0.2}, {15, 0, -0.2}, 2.6, 1.3, WOOD);
+        m.rotate_y(from, {-2, 0, 0.5}, p.open * 28);
+        m.box({-5, 0, 1.0}, {4, 3.0, 2.6}, DARKMETAL);
+        m.bar({-9, 0, 0.5}, {-16, 0, -3}, 2.3, 2.8, WOOD);
+        Vec3 muzzle = Vec3{-2, 0, 0.5} + rot_y({29.5, 0, 1.3}, p.open * 28);
         return muzzle;
     }
     case Weapon::chaingun:
     {
-        m.box({0, 0, 0}, {8, 3.6, 3.4}, METAL);
-        m.box({-2, 0, 4}, {5, 1, 1}, DARKMETAL);
-        for (int k = 0; k < 4; k++)
+        m.box({-1, 0, 0.5}, {9, 3.8, 3.6}, DARKMETAL);
+        m.box({-2, 0, 5.2}, {6, 0.9, 0.9}, LIGHTMETAL); // carrying handle
+        m.bar({-6, 0, 4.2}, {-6, 0, 5.2}, 0.8, 0.8, LIGHTMETAL);
+        m.bar({2, 0, 4.2}, {2, 0, 5.2}, 0.8, 0.8, LIGHTMETAL);
+        for (int k = 0; k < 6; k++)
         {
-            double a = rad(p.spin + 90 * k);
-            Vec3 off{0, std::cos(a) * 2.2, std::sin(a) * 2.2};
-            m.bar(Vec3{6, 0, 0} + off, Vec3{30, 0, 0} + off, 0.85, 0.85, k == 0 ? METAL : DARKMETAL);
+            double a = rad(p.spin + 60 * k);
+            Vec3 off{0, std::cos(a) * 2.3, 0.5 + std::sin(a) * 2.3};
+            m.bar(Vec3{8, 0, 0} + off, Vec3{32, 0, 0} + off, 0.7, 0.7, k % 2 ? LIGHTMETAL : DARKMETAL);
         }
-        m.ellipsoid({26, 0, 0}, {0.8, 3.6, 3.6}, METAL);
-        m.ellipsoid({14, 0, 0}, {0.8, 3.4, 3.4}, METAL);
-        m.bar({-2, 0, -3}, {-4, 0, -9}, 1.5, 2, WOOD);
-        m.box({2, 0, -5}, {2.5, 1.6, 2}, mat(R_GOLD, 0.3, 1.0));
-        return {31, 0, 0};
+        m.ellipsoid({28, 0, 0.5}, {0.8, 3.7, 3.7}, LIGHTMETAL);
+        m.ellipsoid({16, 0, 0.5}, {0.8, 3.5, 3.5}, LIGHTMETAL);
+        m.box({3, -4.5, -1}, {3, 1.2, 2.2}, mat(R_GOLD, 0.3, 1.0)); // ammo box
+        m.bar({-3, 0, -3}, {-5, 0, -9}, 1.5, 2, GRIP);
+        return {33, 0, 0.5};
     }
     case Weapon::launcher:
     {
-        m.bar({-12, 0, 1}, {30, 0, 1}, 4.2, 4.2, mat(R_GREEN, 0.55, 1.0));
-        m.ellipsoid({30, 0, 1}, {1, 4.8, 4.8}, METAL);
-        m.ellipsoid({-12, 0, 1}, {1, 4.6, 4.6}, METAL);
-        m.box({0, 0, 6}, {6, 1, 1.2}, DARKMETAL);
-        m.bar({0, 0, -3}, {-2, 0, -9}, 1.6, 2, DARKMETAL);
-        m.ellipsoid({30.5, 0, 1}, {0.6, 3, 3}, mat(R_GREY, 0.95, 1.0));
-        return {32, 0, 1};
+        m.bar({-8, 0, 2}, {30, 0, 2}, 3.3, 3.3, mat(R_MOSS, 0.1, 1.0));
+        for (double x : {-6.0, 10.0, 26.0})
+            m.bar({x, 0, 2}, {x + 2, 0, 2}, 3.7, 3.7, DARKMETAL);
+        m.ellipsoid({30.2, 0, 2}, {0.6, 2.6, 2.6}, mat(R_GREY, 0.97, 1.0));
+        m.box({2, 0, 6.2}, {5, 0.9, 0.9}, LIGHTMETAL); // sight rail
+        m.box({6.5, 0, 7.4}, {0.6, 0.5, 0.7}, mat(R_RED, 0.1, 0.5));
+        m.bar({0, 0, -2}, {-2, 0, -9}, 1.6, 2, GRIP);
+        return {32, 0, 2};
     }
     case Weapon::plasma:
     {
-        m.box({6, 0, 0}, {14, 3.6, 3.2}, mat(R_BLUE, 0.55, 1.0));
-        m.box({8, 0, 3.6}, {10, 2.4, 0.8}, DARKMETAL);
-        for (int k = 0; k < 4; k++)
-            m.box({0.0 + k * 4.5, 0, 1}, {1.2, 3.9, 2.4},
+        m.box({8, 0, 1}, {15, 3.2, 2.8}, mat(R_BLUE, 0.45, 1.0));
+        m.box({-7.2, 0, 1.5}, {0.3, 2.2, 1.6}, mat(R_NAVY, 0.2, 0.8));
+        m.box({10, 0, 4.6}, {11, 2.2, 0.7}, DARKMETAL);
+        for (int k = 0; k < 5; k++)
+            m.box({0.0 + k * 4.2, 0, 1.5}, {1.1, 4.1, 2.6},
                   p.charge > 0 ? glow(R_TEAL, 0.0 + 0.5 * (1 - p.charge), 0.6) : mat(R_TEAL, 0.4, 1.0));
-        m.bar({20, 0, 0}, {28, 0, 0}, 1.6, 1.6, METAL);
-        m.bar({0, 0, -3}, {-2, 0, -9}, 1.6, 2, DARKMETAL);
-        return {29, 0, 0};
+        m.bar({22, 0, 1}, {31, 0, 1}, 1.8, 1.8, LIGHTMETAL);
+        m.ellipsoid({31, 0, 1}, {0.6, 2.2, 2.2}, mat(R_TEAL, 0.2, 0.6));
+        m.bar({0, 0, -2}, {-2, 0, -9}, 1.6, 2, DARKMETAL);
+        return {32, 0, 1};
     }
     case Weapon::bfg:
     {
-        m.box({6, 0, 0}, {18, 6.5, 5}, mat(R_MOSS, 0.1, 1.0));
-        m.box({10, 0, 5.5}, {12, 4, 1}, DARKMETAL);
-        m.ellipsoid({24, 0, 0}, {2, 5.5, 5}, METAL);
-        m.sphere({25.5, 0, 0}, 3.6, p.charge > 0 ? glow(R_GREEN, 0.0, 0.4 + 0.4 * (1 - p.charge)) : mat(R_GREEN, 0.4, 1));
+        m.box({10, 0, 1}, {18, 5, 4}, mat(R_MOSS, 0.05, 1.0));
+        m.box({12, 0, 5.5}, {12, 3, 1}, DARKMETAL);
+        m.ellipsoid({28, 0, 1}, {2.2, 4.5, 4.2}, LIGHTMETAL);
+        m.sphere({29.8, 0, 1}, 3.2,
+                 p.charge > 0 ? glow(R_GREEN, 0.0, 0.4 + 0.4 * (1 - p.charge)) : mat(R_GREEN, 0.4, 1));
         for (int s = -1; s <= 1; s += 2)
-            m.box({8, s * 6.8, 0}, {8, 0.6, 2.2}, glow(R_GREEN, 0.2 + 0.5 * (1 - p.charge), 0.8));
+            m.box({10, s * 5.3, 1}, {9, 0.6, 2.0}, glow(R_GREEN, 0.2 + 0.5 * (1 - p.charge), 0.8));
+        m.box({-8.2, 0, 1}, {0.3, 3, 2.5}, mat(R_GREEN, 0.1, 0.5));
         m.bar({-4, 0, -4}, {-6, 0, -10}, 1.8, 2.2, DARKMETAL);
-        return {27, 0, 0};
+        return {31, 0, 1};
     }
     case Weapon::chainsaw:
     {
-        m.box({-2, 0, 0}, {8, 3.4, 4.5}, mat(R_ORANGE, 0.35, 1.0));
-        m.box({-2, 0, 5.5}, {5, 1, 1}, DARKMETAL);
-        m.box({18, 0, 0}, {14, 0.8, 2.6}, METAL);
-        int teeth = 9;
+        m.box({-2, 0, 0}, {8, 3.6, 4.6}, mat(R_ORANGE, 0.25, 1.0));
+        m.box({-4, 0, 5.6}, {4, 1.1, 1.1}, DARKMETAL); // handle
+        m.box({20, 0, 0}, {15, 0.8, 2.8}, LIGHTMETAL);
+        int teeth = 10;
         for (int k = 0; k < teeth; k++)
         {
-            double x = 5 + (k + p.spin) * 28.0 / teeth;
-            if (x > 31)
-                x -= 28;
-            m.box({x, 0, 3}, {0.8, 1.0, 0.8}, mat(R_GREY, 0.1, 0.6));
-            m.box({x, 0, -3}, {0.8, 1.0, 0.8}, mat(R_GREY, 0.1, 0.6));
+            double x = 6 + (k + p.spin) * 30.0 / teeth;
+            if (x > 35)
+                x -= 30;
+            m.box({x, 0, 3.2}, {0.8, 1.0, 0.8}, mat(R_GREY, 0.05, 0.6));
+            m.box({x, 0, -3.2}, {0.8, 1.0, 0.8}, mat(R_GREY, 0.05, 0.6));
         }
-        m.bar({-4, 0, 6.5}, {4, 0, 6.5}, 1.0, 1.0, DARKMETAL);
-        return {32, 0, 0};
+        m.sphere({35, 0, 0}, 2.9, LIGHTMETAL);
+        return {36, 0, 0};
     }
     }
     return {};
@@ -163,14 +179,14 @@ Vec3 place_weapon(Model &m, const FpFrame &f)
     Vec3 muzzle = weapon_model(m, f.w, f.pose);
     m.rotate_y(from, {0, 0, 0}, -f.lift);
     muzzle = rot_y(muzzle, -f.lift);
-    Vec3 d = f.shift + Vec3{-f.back, 0, 0};
+    Vec3 d = f.shift + Vec3{-f.back, -2, 0};
     m.translate(from, d);
     return muzzle + d;
 }
 
 void hands(Model &m, const FpFrame &f)
 {
-    Vec3 d = f.shift + Vec3{-f.back, 0, 0};
+    Vec3 d = f.shift + Vec3{-f.back, -2, 0};
     if (f.w == Weapon::fist)
     {
         Vec3 fist = d;
@@ -203,11 +219,16 @@ View eye_view()
     View v;
     v.perspective = true;
     v.yaw = 0;
-    v.pitch = 6;
-    v.eye = {-30, 0, 14};
-    v.focal = 170;
+    v.pitch = 12;
+    v.eye = {-26, 0, 14};
+    v.focal = 200;
     v.edge = 2;
-    v.crease = 3;
+    v.crease = 2;
+    v.light_back = 0.3;
+    v.light_up = 0.9;
+    v.light_right = -0.45;
+    v.ambient = 0.25;
+    v.fog = 0.008;
     return v;
 }
 
@@ -230,7 +251,19 @@ Rendered clip_bottom(Rendered r)
 void add_fp(Assets &a, const std::string &name, Rendered r)
 {
     r = clip_bottom(r);
+    int left, top;
+    r.img = crop(r.img, &left, &top);
+    r.leftoffset -= left;
+    r.topoffset -= top;
     a.sprite(name, r.img, r.leftoffset - 159, r.topoffset - 68, "weapons");
+    if (a.previews())
+    {
+        // The frame as the player sees it: a 320 x 168 view, the picture
+        // placed as the engine places a weapon sprite at rest.
+        Image view(320, 168, shade(R_GREY, 0.7));
+        blit(view, r.img, 160 - r.leftoffset, 84 - r.topoffset);
+        a.preview("weapons-view", name, view);
+    }
 }
 
 Rendered render_gun(const FpFrame &f)
