@@ -437,6 +437,66 @@ TEST(SampleData, LumpsHaveTheirFormats)
     EXPECT_TRUE(bad.empty()) << bad.size() << " bad lumps, first: " << bad.front();
 }
 
+TEST(SampleData, TextPatchNamesTheLevelsAndFitsTheStoryOnScreen)
+{
+    // The "dehacked" lump: [STRINGS] with a level name for every map and the
+    // six story texts, whose lines must fit 310 pixels of the HUD font
+    // (spaces advance 4) and use no lower case (the font has none).
+    const wadkit::Lump &l = GameWad().get("DEHACKED");
+    std::string text(l.data.begin(), l.data.end());
+    std::map<std::string, std::string> strings;
+    bool in_strings = false;
+    size_t pos = 0;
+    while (pos < text.size())
+    {
+        size_t end = text.find('\n', pos);
+        std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        pos = end == std::string::npos ? text.size() : end + 1;
+        if (line.empty())
+        {
+            in_strings = false;
+            continue;
+        }
+        if (line == "[STRINGS]")
+            in_strings = true;
+        else if (in_strings && line[0] != '#')
+        {
+            size_t eq = line.find(" = ");
+            ASSERT_NE(eq, std::string::npos) << line;
+            strings[line.substr(0, eq)] = line.substr(eq + 3);
+        }
+    }
+    for (int m = 1; m <= 32; m++)
+        EXPECT_TRUE(strings.count("HUSTR_" + std::to_string(m))) << m;
+    std::map<char, int> widths;
+    for (int ch = 33; ch <= 95; ch++)
+    {
+        const wadkit::Lump *g = GameWad().find(Name("STCFN%.3d", ch));
+        ASSERT_NE(g, nullptr) << ch;
+        widths[char(ch)] = wadkit::decode_picture(g->data).width;
+    }
+    for (int i = 1; i <= 6; i++)
+    {
+        std::string key = "C" + std::to_string(i) + "TEXT";
+        ASSERT_TRUE(strings.count(key)) << key;
+        std::string v = strings[key];
+        for (size_t at; (at = v.find("\\n")) != std::string::npos;)
+            v.replace(at, 2, "\n");
+        int w = 0;
+        for (char ch : v + "\n")
+        {
+            if (ch == '\n')
+            {
+                EXPECT_LE(w, 310) << key;
+                w = 0;
+                continue;
+            }
+            EXPECT_FALSE(islower((unsigned char)ch)) << key;
+            w += ch == ' ' || !widths.count(ch) ? 4 : widths[ch];
+        }
+    }
+}
+
 TEST(SampleData, MapsPassTheToolkitChecksAndUseKnownNames)
 {
     const Sample &s = S();
@@ -529,6 +589,32 @@ std::set<int> ReachableExits(const wadkit::MapData &map)
                     if (s >= 0 && map.sectors[s].tag == l.tag)
                         teleports.push_back({sector_of(l.sidenum[0]), s});
                 }
+    // Doors opened from a switch (front side) or a walk line (either side):
+    // the tagged sectors open once such a line is reached.
+    static const std::set<int> switch_openers = {29, 61, 63, 103}, walk_openers = {2, 4, 86, 90};
+    struct Opener
+    {
+        int front, back, tag;
+        bool walk;
+    };
+    std::vector<Opener> openers;
+    std::vector<bool> closed(ns, false);
+    for (const wadkit::MapLine &l : map.lines)
+        if (l.tag && (switch_openers.count(l.special) || walk_openers.count(l.special)))
+        {
+            openers.push_back({sector_of(l.sidenum[0]), sector_of(l.sidenum[1]), l.tag, walk_openers.count(l.special) > 0});
+            for (int i = 0; i < ns; i++)
+                if (map.sectors[i].tag == l.tag)
+                    closed[i] = true;
+        }
+    std::vector<int> open_ceil(ns);
+    for (int i = 0; i < ns; i++)
+    {
+        int c = 1 << 30;
+        for (int n : nb[i])
+            c = std::min(c, ceil[n]);
+        open_ceil[i] = c - 4;
+    }
     std::vector<std::pair<int, int>> keys; // sector, colour
     for (const wadkit::MapThing &t : map.things)
     {
@@ -560,7 +646,7 @@ std::set<int> ReachableExits(const wadkit::MapData &map)
                     next.push_back(to);
             for (int b : next)
             {
-                if (seen[b] || (key[b] && !have.count(key[b])))
+                if (seen[b] || (key[b] && !have.count(key[b])) || closed[b])
                     continue;
                 bool tele = std::find(teleports.begin(), teleports.end(), std::make_pair(a, b)) != teleports.end();
                 bool fits = tele || (lo[b] - hi[a] <= 24 && std::min(ceil[a], ceil[b]) - std::max(lo[a], lo[b]) >= 56);
@@ -570,6 +656,22 @@ std::set<int> ReachableExits(const wadkit::MapData &map)
                 todo.push_back(b);
                 changed = true;
             }
+        }
+        for (const Opener &o : openers)
+        {
+            bool reached = (o.front >= 0 && seen[o.front]) || (o.walk && o.back >= 0 && seen[o.back]);
+            if (!reached)
+                continue;
+            for (int i = 0; i < ns; i++)
+                if (closed[i] && map.sectors[i].tag == o.tag)
+                {
+                    closed[i] = false;
+                    ceil[i] = std::max(ceil[i], open_ceil[i]);
+                    changed = true;
+                    for (int k = 0; k < ns; k++)
+                        if (seen[k])
+                            todo.push_back(k);
+                }
         }
         for (auto [s, colour] : keys)
             if (s >= 0 && seen[s] && !have.count(colour))

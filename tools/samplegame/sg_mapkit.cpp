@@ -111,11 +111,16 @@ int Level::exit_door(int a, int b, const Box &box)
     return door_with(a, b, box, Key::none, "EXITDOOR");
 }
 
+int Level::remote_door(int a, int b, const Box &box, int tag)
+{
+    return door_with(a, b, box, Key::none, "DOOR2", tag);
+}
+
 // A door is a thin door sector between two frame sectors (4 units deep) whose
 // ceilings are at most 128 above the floor: the wall above the doorway shows
 // each room's own texture, the door opens to the frames' height, and the
 // door faces are the frames' lines to the door (used through the frames).
-int Level::door_with(int a, int b, const Box &box, Key key, const std::string &texture)
+int Level::door_with(int a, int b, const Box &box, Key key, const std::string &texture, int tag)
 {
     int lo, hi, lo2, hi2;
     Side sa = facing(a, box, &lo, &hi);
@@ -156,7 +161,8 @@ int Level::door_with(int a, int b, const Box &box, Key key, const std::string &t
         return f;
     };
     int fa = fd ? frame_of(A, part(0, fd)) : a;
-    int d = room(part(fd, len - fd), sector(floor, floor, "DOORFLR", "DOORFLR", std::min(A.light, B.light), trak[k]));
+    int d = room(part(fd, len - fd),
+                 sector(floor, floor, "DOORFLR", "DOORFLR", std::min(A.light, B.light), trak[k], 0, tag));
     for (Side j : {j1, j2})
     {
         rooms[d].sides[j].middle = std::string(trak[k]);
@@ -172,7 +178,7 @@ int Level::door_with(int a, int b, const Box &box, Key key, const std::string &t
         if (f == a || f == b)
             l = f == a ? lo : lo2, h = f == a ? hi : hi2;
         EdgeProps &e = fd ? rooms[f].sides[s] : mark(f, s, l, h);
-        e.special = special[k];
+        e.special = tag ? 0 : special[k];
         e.upper = t;
     }
     return d;

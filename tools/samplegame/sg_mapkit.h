@@ -113,6 +113,9 @@ class Level
     // axis. Each returns the new sector.
     int door(int a, int b, const Box &box, Key key = Key::none);
     int exit_door(int a, int b, const Box &box);
+    // A door opened from elsewhere (a switch or a walk line with this tag):
+    // its faces carry no special.
+    int remote_door(int a, int b, const Box &box, int tag);
     // A door that looks like the wall around it and opens once (and the
     // sector behind it becomes a secret when `secret_room` is set).
     int secret_door(int a, int b, const Box &box);
@@ -141,7 +144,7 @@ class Level
 
   private:
     Side facing(int a, const Box &box, int *lo, int *hi) const;
-    int door_with(int a, int b, const Box &box, Key key, const std::string &texture);
+    int door_with(int a, int b, const Box &box, Key key, const std::string &texture, int tag = 0);
     struct Teleport
     {
         Box pad;

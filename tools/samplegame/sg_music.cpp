@@ -1,7 +1,7 @@
 #include "sg_music.h"
 
 #include "sg_canvas.h"
-#include "sg_encode.h"
+#include "wadkit/mus.h"
 #include "sounds.h"
 
 #include <algorithm>
@@ -52,19 +52,22 @@ constexpr int KICK = 36, SNARE = 38, HAT = 42, OPENHAT = 46, CRASH = 49, TOM = 4
 
 constexpr int CH_LEAD = 0, CH_BASS = 1, CH_PAD = 2, CH_CHORD = 3, CH_DRUMS = 15;
 
-MusSong compose(const Style &st, uint32_t seed)
+wadkit::MusSong compose(const Style &st, uint32_t seed)
 {
-    MusSong song;
+    wadkit::MusSong song;
     song.instruments[CH_LEAD] = st.lead;
     song.instruments[CH_BASS] = st.bass;
     song.instruments[CH_PAD] = st.pad;
     song.instruments[CH_CHORD] = st.chords;
-    song.volumes[CH_PAD] = 80;
-    song.volumes[CH_CHORD] = 90;
     Rng rng(seed);
+    // Pads and chords sit under the lead and bass.
     auto add = [&](int ch, int note, int vol, uint32_t start, uint32_t len) {
         if (note < 0 || note > 127)
             return;
+        if (ch == CH_PAD)
+            vol = vol * 3 / 4;
+        else if (ch == CH_CHORD)
+            vol = vol * 5 / 6;
         song.notes.push_back({ch, note, std::clamp(vol, 1, 127), start, std::max<uint32_t>(1, len)});
     };
 
@@ -246,11 +249,11 @@ void add_music(Assets &a)
     {
         std::string name = S_music[i].name;
         Style st = style_for(name, uint32_t(i));
-        MusSong song = compose(st, uint32_t(i) * 977 + 13);
+        wadkit::MusSong song = compose(st, uint32_t(i) * 977 + 13);
         std::string up = "D_";
         for (char c : name)
             up += char(std::toupper((unsigned char)c));
-        a.lump(up, encode_mus(song));
+        a.lump(up, wadkit::encode_mus(song));
     }
 }
 

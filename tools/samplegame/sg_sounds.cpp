@@ -1,7 +1,7 @@
 #include "sg_sounds.h"
 
 #include "sg_canvas.h"
-#include "sg_encode.h"
+#include "wadkit/sound.h"
 #include "sounds.h"
 
 #include <algorithm>
@@ -523,7 +523,7 @@ void add_sounds(Assets &a)
         for (char &c : up)
             c = char(std::toupper((unsigned char)c));
         std::vector<uint8_t> s8 = to_u8(w);
-        a.lump("DS" + up, encode_sound(s8, RATE));
+        a.lump("DS" + up, wadkit::encode_sound(s8, RATE));
     }
 }
 
