@@ -14,7 +14,7 @@ Level bench_view_map()
     Level L("MAP01", "STONE1");
     const int N = 18, block = 160, street = 64, pitch = block + street;
     const int size = N * pitch + street;
-    int plaza = L.room({0, 0, size, size}, sector(0, 512, "CEMFLR", "F_SKY1", 192, "ROCK2"));
+    int plaza = L.room({0, 0, size, size}, sector(0, 480, "CEMFLR", "F_SKY1", 192, "ROCK2"));
     Rng rng(4242);
     static const char *flats[] = {"FLOOR1", "FLOOR2", "GRASS1", "MARBFLR", "WOODFLR", "RUSTFLR", "NUKAGE1", "LAVA1"};
     static const char *walls[] = {"BRICK1", "STONE2", "METAL2", "TECH1", "MARBLE1", "WOOD1", "CEMENT1", "BRICK3"};
@@ -23,10 +23,10 @@ Level bench_view_map()
         {
             Box b{street + x * pitch, street + y * pitch, street + x * pitch + block, street + y * pitch + block};
             int kind = rng.below(10);
-            int floor = kind < 3 ? -16 * rng.range(1, 3) : kind < 8 ? 16 * rng.range(1, 8) : 192 + 32 * rng.below(6);
+            int floor = kind < 3 ? -16 * rng.range(1, 3) : kind < 7 ? 16 * rng.range(1, 8) : 160 + 32 * rng.below(6);
             int light = 128 + 16 * rng.below(7);
             static const int specials[] = {0, 0, 0, SS_GLOW, SS_BLINK, SS_FLICKER};
-            L.room(b, sector(floor, 512, flats[rng.below(8)], "F_SKY1", light, walls[rng.below(8)],
+            L.room(b, sector(floor, 480, flats[rng.below(8)], "F_SKY1", light, walls[rng.below(8)],
                              specials[rng.below(6)]));
             // Decorations in the streets around.
             static const int decor[] = {ed::TREE,      ed::TORCH_RED, ed::TORCH_BLUE, ed::TECHLAMP,  ed::BARREL,
@@ -37,10 +37,11 @@ Level bench_view_map()
         }
     // The balcony high above the plaza's south edge, with the exit switch;
     // the view runs across the whole plaza.
-    int balcony = L.room({0, -320, 512, 0}, sector(256, 512, "METALFLR", "F_SKY1", 208, "METAL1"));
+    const int mid = size / 2;
+    int balcony = L.room({mid - 256, -320, mid + 256, 0}, sector(352, 480, "METALFLR", "F_SKY1", 208, "METAL1"));
     (void)plaza;
-    L.thing(ed::PLAYER1, 128, -192, 60);
-    L.exit_switch(balcony, SOUTH, 224, 288);
+    L.thing(ed::PLAYER1, mid, -160, 90);
+    L.exit_switch(balcony, SOUTH, mid - 32, mid + 32);
     // Monsters standing still across the plaza (deaf, so they wait).
     for (int i = 0; i < 120; i++)
     {
@@ -59,7 +60,7 @@ Level stress_map()
     int arena = L.room({0, 0, w, h}, sector(0, 256, "CEMFLR", "F_SKY1", 176, "ROCK2"));
     // The booth south of the arena, behind a window.
     int booth = L.room({w / 2 - 256, -384, w / 2 + 256, -64}, sector(0, 128, "FLOOR1", "CEILLITE", 192, "TECH1"));
-    L.window(booth, arena, {w / 2 - 192, -64, w / 2 + 192, 0}, 56, 120, false);
+    L.window(booth, arena, {w / 2 - 192, -64, w / 2 + 192, 0}, 32, 120, false);
     L.thing(ed::PLAYER1, w / 2, -224, 90);
     L.exit_switch(booth, SOUTH, w / 2 - 32, w / 2 + 32);
     Rng rng(777);

@@ -645,7 +645,7 @@ void arachnotron(Model &m, int, const FrameInfo &fi)
 
 void spider_boss(Model &m, int, const FrameInfo &fi)
 {
-    walker(m, fi, 1.7, true);
+    walker(m, fi, 1.4, true);
 }
 
 void cyber(Model &m, int, const FrameInfo &fi)

@@ -267,7 +267,9 @@ Wave voice(const Voice &v, double seconds, uint32_t seed, double attack = 0.02)
     const double gains[3] = {1.0, 0.6, 0.35};
     for (int k = 0; k < 3; k++)
         mix(out, bandpass(src, v.formants[k], 6 + 2 * k), 0, gains[k]);
-    drive(out, 1.8);
+    // Loud enough next to the guns: squeeze the peaks of the formants.
+    normalize(out, 1.0);
+    drive(out, 4.0);
     envelope(out, attack, seconds * 0.45, seconds * 0.25);
     normalize(out, 0.9);
     return out;

@@ -47,6 +47,9 @@ Rendered draw(const SpriteDesign &d, int frame, const FrameInfo &fi, const View 
 void add(Assets &a, const std::string &name, const Rendered &r, int sink, const std::string &sheet)
 {
     a.sprite(name, r.img, r.leftoffset, r.topoffset - sink, sheet);
+    // The first picture of every sprite on one sheet.
+    if (name[4] == 'A' && (name[5] == '0' || name[5] == '1'))
+        a.preview("sprites-overview", name.substr(0, 4), r.img);
 }
 
 } // namespace
