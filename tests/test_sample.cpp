@@ -5,6 +5,14 @@
 // passes the toolkit's checks, loads in the engine and can be finished; the
 // same build makes the same bytes.
 #include "d_iwad.h"
+#include "d_player.h"
+#include "i_system.h"
+#include "m_argv.h"
+#include "m_misc.h"
+#include "r_data.h"
+#include "r_main.h"
+#include "r_sky.h"
+#include "v_video.h"
 #include "info.h"
 #include "p_mobj.h"
 #include "p_setup.h"
@@ -758,6 +766,52 @@ TEST(SampleData, MapsLoadInTheEngine)
         P_SetupLevel(1, m, 0, sk_medium);
         EXPECT_EQ(numsectors, int(map.sectors.size())) << MapName(m);
         EXPECT_EQ(numlines, int(map.lines.size())) << MapName(m);
+    }
+}
+
+TEST(SampleData, TheRendererStartsOnItAndDrawsEveryMap)
+{
+    // The renderer's start-up checks every patch, texture column, flat,
+    // colour map and sprite frame (their faults are fatal); then each map
+    // is drawn from its player start, with the weapon and the status bar.
+    static char arg0[] = "tavlin";
+    static char *argv[] = {arg0, nullptr};
+    myargc = 1;
+    myargv = argv;
+    Z_Init();
+    static std::string path = game_path;
+    static const char *names[] = {path.c_str(), nullptr};
+    static int sources[] = {source_iwad, 0};
+    W_InitMultipleFiles(names, sources);
+    I_GetTime = [] { return 0; };
+    gamemode = commercial;
+    screenblocks = 10;
+    static std::vector<byte> frame(SCREENWIDTH * SCREENHEIGHT);
+    R_Init();
+    P_Init();
+    screens[0] = frame.data();
+    R_ExecuteSetViewSize();
+    for (int m = 1; m <= 32; m++)
+    {
+        playeringame[0] = true;
+        players[0].playerstate = PST_REBORN;
+        gameskill = sk_medium;
+        gamemap = m;
+        P_SetupLevel(1, m, 0, sk_medium);
+        ASSERT_NE(players[0].mo, nullptr) << MapName(m);
+        skyflatnum = R_FlatNumForName("F_SKY1");
+        skytexture = R_TextureNumForName(m < 12 ? "SKY1" : m < 21 ? "SKY2" : "SKY3");
+        player_t &p = players[0];
+        p.viewz = p.mo->z + (41 << FIXED_SHIFT);
+        p.psprites[ps_weapon].state = &states[S_PISTOL];
+        p.psprites[ps_weapon].sx = 1 << FIXED_SHIFT;
+        p.psprites[ps_weapon].sy = 32 << FIXED_SHIFT;
+        std::fill(frame.begin(), frame.end(), 0);
+        R_RenderPlayerView(&p);
+        V_DrawPatchName(0, 168, 0, "STBAR");
+        V_DrawPatchName(143, 168, 0, "STFST00");
+        std::set<int> colours(frame.begin(), frame.begin() + SCREENWIDTH * 168);
+        EXPECT_GE(colours.size(), 40u) << MapName(m) << ": the view is nearly empty";
     }
 }
 

@@ -100,11 +100,12 @@ HumanJoints humanoid(Model &m, const HumanLook &L, const HumanPose &P)
     if (L.horns)
         for (int s = -1; s <= 1; s += 2)
         {
+            double k = headr * L.horn_size;
             Vec3 base = head + hup * (headr * 0.6) + hf.ax[1] * (s * headr * 0.6);
-            Vec3 mid = base + hf.ax[1] * (s * headr * 0.6) + hup * (headr * 0.5);
-            Vec3 tip = mid + hup * (headr * 0.7) + hf.ax[0] * (headr * 0.3);
-            m.limb(base, mid, headr * 0.3, headr * 0.2, mat(R_GOLD, 0.2, 1.0));
-            m.limb(mid, tip, headr * 0.2, headr * 0.06, mat(R_GOLD, 0.1, 0.9));
+            Vec3 mid = base + hf.ax[1] * (s * k * 0.6) + hup * (k * 0.5);
+            Vec3 tip = mid + hup * (k * 0.7) + hf.ax[0] * (k * 0.3);
+            m.limb(base, mid, k * 0.3, k * 0.2, L.horn);
+            m.limb(mid, tip, k * 0.2, k * 0.06, L.horn);
         }
 
     // Arms.

@@ -31,6 +31,8 @@ struct HumanLook
     Material eyes = glow(R_RED, 0.0, 0.3);
     bool has_helmet = true;
     bool horns = false;
+    Material horn = mat(R_GOLD, 0.1, 0.9);
+    double horn_size = 1.0;
     bool spikes = false;     // shoulder and back spikes
     bool skull_face = false; // bare skull head
     bool visor = false;      // a band across the eyes

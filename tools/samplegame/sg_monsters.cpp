@@ -307,6 +307,9 @@ void imp(Model &m, int, const FrameInfo &fi)
     L.belt = false;
     L.eyes = glow(R_ORANGE, 0.0, 0.3);
     L.width = 0.95;
+    L.horns = true;
+    L.horn = mat(R_TAN, 0.0, 0.6);
+    L.horn_size = 0.7;
     clawed(m, fi, L, R_ORANGE, 11, true);
 }
 
@@ -378,9 +381,9 @@ void demon(Model &m, int, const FrameInfo &fi)
     Material dark = mat(R_BRICK, 0.3, 1.0);
     double walk = fi.role == Role::walk ? std::sin(2 * PI * fi.phase()) : 0;
     double bite = fi.role == Role::attack ? std::sin(PI * fi.progress()) : 0;
-    if (fi.role == Role::xdeath || (fi.role == Role::death && fi.progress() > 0.99))
+    if (fi.role == Role::xdeath)
     {
-        gib_heap(m, 50, 1.0, 41, mat(R_RED, 0.2, 1.0), skin);
+        gib_heap(m, 50, fi.progress(), 41, mat(R_RED, 0.2, 1.0), skin);
         return;
     }
     // Legs: short and thick, bent.

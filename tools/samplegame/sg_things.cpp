@@ -302,12 +302,13 @@ void barrel(Model &m, int, const FrameInfo &fi)
 void flame_tongue(Model &m, Vec3 base, double size, Ramp hot, Ramp outer, uint32_t seed, int frame)
 {
     Rng rng(seed * 977 + frame * 131);
-    for (int i = 0; i < 7; i++)
+    const int n = 9;
+    for (int i = 0; i < n; i++)
     {
-        double u = i / 7.0;
-        double jitter = (rng.unit() - 0.5) * size * 0.5;
-        m.sphere(base + Vec3{0, jitter, u * size * 1.8}, size * (0.65 - 0.5 * u) + 0.6,
-                 glow(u < 0.4 ? hot : outer, 0.0, 0.6));
+        double u = double(i) / n;
+        double jitter = (rng.unit() - 0.5) * size * 0.7 * u;
+        m.sphere(base + Vec3{0, jitter, u * size * 2.6}, size * (0.75 - 0.6 * u) + 0.5,
+                 glow(u < 0.35 ? hot : outer, 0.0, 0.5 + 0.3 * u));
     }
 }
 
@@ -435,7 +436,7 @@ void torch(Model &m, const FrameInfo &fi, double h, Ramp flame, bool tall)
     }
     Ramp hot = flame == R_BLUE ? R_BLUE : flame == R_GREEN ? R_GREEN : R_YELLOW;
     Ramp outer = flame;
-    flame_tongue(m, {0, 0, h + 2}, tall ? 5.5 : 5, hot, outer, uint32_t(flame) + (tall ? 50 : 0), fi.index);
+    flame_tongue(m, {0, 0, h + 2}, tall ? 7 : 6.5, hot, outer, uint32_t(flame) + (tall ? 50 : 0), fi.index);
 }
 
 void tall_blue(Model &m, int, const FrameInfo &fi) { torch(m, fi, 56, R_BLUE, true); }
