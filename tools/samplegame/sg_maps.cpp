@@ -34,7 +34,7 @@ Level map01()
     int terrace = L.room({896, 512, 1280, 1024}, sector(80, 224, "WOODFLR", "CEIL", 160, "BRICK1"));
     L.stairs(court, terrace, {768, 640, 896, 768}, 4);
     // The cellar and its lift.
-    int cellar = L.room({896, 0, 1280, 448}, sector(-96, 32, "FLOOR2", "CEIL", 96, "STONE2", SS_BLINK));
+    int cellar = L.room({896, 0, 1280, 448}, sector(-96, 32, "FLOOR2", "CEIL", 128, "STONE2", SS_BLINK));
     L.lift(cellar, terrace, {1024, 448, 1152, 512});
     // The blue door and the exit room.
     int exitroom = L.room({1296, 640, 1552, 896}, sector(80, 208, "EXITFLR", "CEILLITE", 176, "METAL2", SS_GLOW));

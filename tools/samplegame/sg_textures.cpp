@@ -869,7 +869,7 @@ void add_textures(Assets &a)
         for (size_t i = 0; i < names.size(); i++)
             a.flat(names[i], make(int(i), int(names.size())));
     };
-    flatseq({"NUKAGE1", "NUKAGE2", "NUKAGE3"}, [](int f, int n) { return liquid_flat(R_GREEN, 0.0, 0.8, f, n, 601, R_YELLOW); });
+    flatseq({"NUKAGE1", "NUKAGE2", "NUKAGE3"}, [](int f, int n) { return liquid_flat(R_GREEN, 0.0, 0.45, f, n, 601, R_YELLOW); });
     flatseq({"FWATER1", "FWATER2", "FWATER3", "FWATER4"}, [](int f, int n) { return liquid_flat(R_BLUE, 0.2, 0.9, f, n, 602); });
     flatseq({"SWATER1", "SWATER2", "SWATER3", "SWATER4"}, [](int f, int n) { return liquid_flat(R_MOSS, 0.1, 0.9, f, n, 603); });
     flatseq({"LAVA1", "LAVA2", "LAVA3", "LAVA4"}, [](int f, int n) { return liquid_flat(R_ORANGE, 0.0, 0.9, f, n, 604, R_YELLOW); });
@@ -913,7 +913,7 @@ void add_textures(Assets &a)
     a.flat("RUSTFLR", metal(64, 64, 64, 64, R_RUST, 0.1, 0.9, 808));
     a.flat("WOODFLR", planks(64, 64, 16, R_BROWN, 0.1, 0.8, 809));
     a.flat("MARBFLR", marble(64, 64, R_GREEN, 0.3, 1.0, 810));
-    a.flat("GRASS1", noise_flat(R_GREEN, 0.35, 1.0, 811, 1.5));
+    a.flat("GRASS1", noise_flat(R_MOSS, 0.0, 0.9, 811, 1.5));
     a.flat("DIRTFLR", noise_flat(R_TAN, 0.45, 1.0, 812));
     a.flat("ROCKFLR", noise_flat(R_GREY, 0.4, 1.0, 813));
     a.flat("CEMFLR", cement(64, 64, R_GREY, 0.35, 0.75, 814));
