@@ -8,7 +8,6 @@ void Assets::claim(const std::string &name, const char *space)
     std::string key = std::string(space) + ":" + wadkit::lump_name(name);
     if (!names_.insert(key).second)
         throw wadkit::Error("sample game: lump " + name + " made twice");
-    names_.insert(wadkit::lump_name(name));
 }
 
 void Assets::picture(const std::string &name, const Image &img, int leftoffset, int topoffset,

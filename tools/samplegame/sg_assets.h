@@ -42,8 +42,6 @@ class Assets
     // Adds a preview without a lump.
     void preview(const std::string &sheet, const std::string &label, const Image &img);
 
-    bool has(const std::string &name) const { return names_.count(name) != 0; }
-
   private:
     void claim(const std::string &name, const char *space);
     bool previews_;

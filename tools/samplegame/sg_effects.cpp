@@ -11,29 +11,12 @@ namespace samplegame
 namespace
 {
 
-// A soft value noise on a grid (0..1), deterministic for a seed.
-double vnoise(double x, double y, uint32_t seed)
-{
-    auto h = [&](int i, int j) {
-        uint64_t v = uint64_t(i) * 73856093u ^ uint64_t(j) * 19349663u ^ uint64_t(seed) * 83492791u;
-        Rng r(v);
-        return r.unit();
-    };
-    int xi = int(std::floor(x)), yi = int(std::floor(y));
-    double fx = x - xi, fy = y - yi;
-    fx = fx * fx * (3 - 2 * fx);
-    fy = fy * fy * (3 - 2 * fy);
-    double a = h(xi, yi), b = h(xi + 1, yi), c = h(xi, yi + 1), d = h(xi + 1, yi + 1);
-    return (a * (1 - fx) + b * fx) * (1 - fy) + (c * (1 - fx) + d * fx) * fy;
-}
-
-Rendered centred(Image img, int lift = 4)
+// The picture cropped, its middle at the thing's position (`lift` rows up).
+Rendered centred(const Image &img, int lift = 4)
 {
     Rendered r;
-    r.img = crop(img, nullptr, nullptr);
     int left, top;
-    Image c = crop(img, &left, &top);
-    r.img = c;
+    r.img = crop(img, &left, &top);
     r.leftoffset = img.width / 2 - left;
     r.topoffset = img.height / 2 - top + lift;
     return r;
@@ -50,12 +33,12 @@ Image ball(double radius, Ramp hot, Ramp outer, uint32_t seed, double hollow = 0
         {
             double dx = x + 0.5 - c, dy = y + 0.5 - c;
             double d = std::hypot(dx, dy);
-            double n = vnoise(dx * 4 / radius + 10, dy * 4 / radius + 10, seed);
+            double n = value_noise(dx * 4 / radius + 10, dy * 4 / radius + 10, seed);
             double edge = radius * (0.8 + 0.45 * n);
             if (d > edge)
                 continue;
             double t = d / edge;
-            double n2 = vnoise(dx * 7 / radius, dy * 7 / radius, seed + 7);
+            double n2 = value_noise(dx * 7 / radius, dy * 7 / radius, seed + 7);
             if (hollow > 0 && n2 < hollow * (1.2 - t * 0.5))
                 continue;
             double k = t + fade;
@@ -156,7 +139,7 @@ Rendered fire_column(int, const FrameInfo &fi)
         {
             double u = (x + 0.5 - w / 2.0) / (w / 2.0);
             double v = 1.0 - (y + 0.5) / h; // 0 bottom .. 1 top
-            double n = vnoise(x * 0.25, y * 0.2 + fi.index * 3.0, 31);
+            double n = value_noise(x * 0.25, y * 0.2 + fi.index * 3.0, 31);
             double width = (1 - v) * 0.9 + 0.1;
             if (std::fabs(u) > width * (0.6 + 0.5 * n))
                 continue;
@@ -263,8 +246,8 @@ void effect_designs(std::vector<SpriteDesign> &out)
     misl.model = rocket;
     misl.rotating_frames = {0};
     out.push_back(misl);
-    SpriteDesign fatb = pic("FATB", nullptr);
-    fatb.picture = nullptr;
+    SpriteDesign fatb;
+    fatb.name = "FATB";
     fatb.model = tracer;
     fatb.rotating_frames = {0, 1};
     out.push_back(fatb);

@@ -20,7 +20,7 @@ namespace
 struct Theme
 {
     std::vector<std::string> walls, floors, ceils, corridor_walls;
-    std::string outdoor_wall, outdoor_floor, pool, door_wall;
+    std::string outdoor_wall, outdoor_floor, pool;
     int pool_special;
 };
 
@@ -34,7 +34,6 @@ Theme theme_for(int m)
                 "ROCK2",
                 "GRASS1",
                 "NUKAGE1",
-                "METAL1",
                 SS_DAMAGE_5};
     if (m <= 20)
         return {{"BRICK1", "BRICK2", "STONE1", "WOOD1", "MARBLE2", "BRICK3"},
@@ -44,7 +43,6 @@ Theme theme_for(int m)
                 "ROCK1",
                 "DIRTFLR",
                 "FWATER1",
-                "STONE2",
                 0};
     return {{"FLESH1", "LAVAROCK", "ROCK1", "MARBLE1", "VINES1", "STONE3"},
             {"ROCKFLR", "RUSTFLR", "MARBFLR", "DIRTFLR"},
@@ -53,7 +51,6 @@ Theme theme_for(int m)
             "ROCK1",
             "ROCKFLR",
             "LAVA1",
-            "METAL2",
             SS_DAMAGE_10};
 }
 
@@ -401,12 +398,9 @@ void Generator::decorate_room(int ci)
         c.keepout.push_back(mid);
         break;
     case 2:
-    {
-        int p = L_.room(mid, sector(c.floor + 24, c.ceiling, "STEPFLR", L_.props(c.room).ceilflat,
-                                    std::min(255, L_.props(c.room).light + 32), "STEP1", SS_GLOW));
-        (void)p;
+        L_.room(mid, sector(c.floor + 24, c.ceiling, "STEPFLR", L_.props(c.room).ceilflat,
+                            std::min(255, L_.props(c.room).light + 32), "STEP1", SS_GLOW));
         break;
-    }
     case 3:
         for (int sx = -1; sx <= 1; sx += 2)
             for (int sy = -1; sy <= 1; sy += 2)

@@ -362,9 +362,7 @@ void revenant(Model &m, int, const FrameInfo &fi)
         clawed(m, fi, L, R_ORANGE, 31, false);
         return;
     }
-    size_t from = m.prims.size();
     clawed(m, fi, L, R_ORANGE, 31, false);
-    (void)from;
     // Ribs and the shoulder launchers.
     for (int k = 0; k < 4; k++)
         m.ellipsoid({1.5, 0, 44.0 - k * 3.2}, {2.5, 7.5 - k * 0.6, 0.9}, mat(R_GREY, 0.0, 0.5));

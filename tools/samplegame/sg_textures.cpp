@@ -105,7 +105,7 @@ Image blocks(int w, int h, int rowh, Ramp r, double lo, double hi, uint32_t seed
                     continue;
                 }
                 double t = lo + (hi - lo) * (0.2 + 0.5 * tone[k]);
-                t += (fbm(xx / 5.0, y / 5.0, seed + 9, 3, w / 5 > 0 ? 0 : 0) - 0.5) * 0.3 * (hi - lo);
+                t += (fbm(xx / 5.0, y / 5.0, seed + 9, 3) - 0.5) * 0.3 * (hi - lo);
                 bool top = y == row * rowh + 1, bottom = y == (row + 1) * rowh - 1;
                 bool left = std::find(cuts.begin(), cuts.end(), wrapi(xx - 1, w)) != cuts.end();
                 bool right = std::find(cuts.begin(), cuts.end(), wrapi(xx + 1, w)) != cuts.end();
@@ -164,7 +164,7 @@ Image planks(int w, int h, int pw, Ramp r, double lo, double hi, uint32_t seed)
         for (int x = 0; x < w; x++)
         {
             int p = x / pw, lx = x % pw;
-            double grain = fbm(x / 1.5, y / 12.0, seed + p, 3, w / 2 > 0 ? 0 : 0);
+            double grain = fbm(x / 1.5, y / 12.0, seed + p, 3);
             double t = lo + (hi - lo) * (0.2 + 0.35 * tone[p] + 0.4 * grain);
             if (lx == 0)
                 t = hi;
@@ -266,7 +266,7 @@ Image flesh(int w, int h, uint32_t seed, double phase = 0)
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++)
         {
-            double n = fbm(x / 20.0, y / 20.0, seed + 5, 3, w / 16 > 0 ? 0 : 0);
+            double n = fbm(x / 20.0, y / 20.0, seed + 5, 3);
             if (std::fabs(n - 0.5) < 0.02)
                 put(img, x, y, shade(R_RED, 0.7));
         }

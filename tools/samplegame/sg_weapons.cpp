@@ -157,7 +157,6 @@ struct FpFrame
     double lift = 0;  // degrees the muzzle tips up
     double back = 0;  // recoil toward the eye
     Vec3 shift;       // gun displacement
-    bool fist_hand = false;
     bool shells = false; // left hand loading shells (double shotgun)
 };
 
