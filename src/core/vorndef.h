@@ -35,7 +35,7 @@ enum Language_t
     unknown
 };
 
-enum gamestate_t
+enum gamestate_t : int // -1 is "no state" (forces a screen wipe)
 {
     GS_LEVEL,
     GS_INTERMISSION,
