@@ -221,9 +221,10 @@ std::vector<std::string> PictureNames()
     return n;
 }
 
-// The flats the finale and the key help page tile.
-const char *const finale_flats[] = {"FLOOR4_6", "FLOOR4_8", "SFLR6_1", "MFLR8_4", "MFLR8_3", "SLIME16",
-                                    "RROCK14",  "RROCK07",  "RROCK17", "RROCK13", "RROCK19", "F_SKY1"};
+// The flats the view border, the finale and the key help page tile, and
+// the sky flat.
+const char *const screen_flats[] = {"GRNROCK", "FLOOR7_2", "FLOOR4_6", "FLOOR4_8", "SFLR6_1", "MFLR8_4", "MFLR8_3",
+                                    "SLIME16", "RROCK14",  "RROCK07",  "RROCK17",  "RROCK13", "RROCK19", "F_SKY1"};
 
 struct Sample
 {
@@ -356,7 +357,7 @@ TEST(SampleData, HasEveryLumpTheEngineLooksUp)
             missing.push_back((a.texture ? "texture cycle " : "flat cycle ") + a.first + ".." + a.last);
     }
     EXPECT_NE(s.texture_number.at("SKY1"), 0) << "texture 0 is never drawn";
-    for (const char *f : finale_flats)
+    for (const char *f : screen_flats)
         if (!s.dir.flats.count(f))
             missing.push_back(std::string("flat ") + f);
     // Every patch of every texture.

@@ -882,7 +882,10 @@ void add_textures(Assets &a)
     flatseq({"SLIME05", "SLIME06", "SLIME07", "SLIME08"}, [](int f, int n) { return liquid_flat(R_RUST, 0.0, 0.9, f, n, 608, R_ORANGE); });
     flatseq({"SLIME09", "SLIME10", "SLIME11", "SLIME12"}, [](int f, int n) { return liquid_flat(R_OLIVE, 0.0, 1.0, f, n, 609, R_GREEN); });
 
-    // Backgrounds of the text screens and the key help page.
+    // The view border's background (commercial game, other games), and the
+    // backgrounds of the text screens and the key help page.
+    a.flat("GRNROCK", noise_flat(R_MOSS, 0.45, 1.0, 700));
+    a.flat("FLOOR7_2", noise_flat(R_BROWN, 0.5, 1.0, 699));
     a.flat("FLOOR4_6", tiles(64, 64, 16, R_GREY, 0.55, 0.9, 701, shade(R_GREY, 1.0)));
     a.flat("FLOOR4_8", tiles(64, 64, 32, R_BROWN, 0.4, 1.0, 702, shade(R_BROWN, 1.0)));
     a.flat("SFLR6_1", noise_flat(R_GREY, 0.55, 1.0, 703));
