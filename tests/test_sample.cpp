@@ -347,7 +347,7 @@ TEST(SampleData, HasEveryLumpTheEngineLooksUp)
     };
     for (const std::string &n : SwitchTextures())
         need_texture(n, "switch");
-    for (const char *n : {"SKY1", "SKY2", "SKY3"})
+    for (const char *n : {"SKY1", "SKY2", "SKY3", "SKY4"})
         need_texture(n, "sky");
     for (const AnimRange &a : AnimRanges())
     {

@@ -790,6 +790,8 @@ void add_textures(Assets &a)
     b.simple("CRATE1", "WPCRATE", crate(64, 128));
     for (int i = 0; i < 3; i++)
         b.simple(sky_textures[i], "WPSKY" + std::to_string(i + 1), sky(256, 128, i));
+    // The fourth episode's sky of the other game modes: the third one's picture.
+    b.compose("SKY4", 256, 128, {{"WPSKY3", 0, 0}});
 
     // Switches: a base wall with a plate; the "1" picture is off, "2" on.
     b.patch("WPSWOFF", switch_plate(false, false));
