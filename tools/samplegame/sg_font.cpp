@@ -157,8 +157,25 @@ void draw_text(Image &img, int x, int y, std::string_view text, const TextStyle 
 
 Image text_image(std::string_view text, const TextStyle &st)
 {
-    Image img = blank(std::max(1, text_width(text, st)), text_height(st));
-    draw_text(img, 0, 0, text, st);
+    int pad = st.outline ? 1 : 0;
+    Image img = blank(std::max(1, text_width(text, st)) + 2 * pad, text_height(st) + 2 * pad);
+    draw_text(img, pad, pad, text, st);
+    if (st.outline)
+    {
+        Image src = img;
+        for (int y = 0; y < img.height; y++)
+            for (int x = 0; x < img.width; x++)
+            {
+                if (src.opaque(x, y))
+                    continue;
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; dy++)
+                    for (int dx = -1; dx <= 1 && !near; dx++)
+                        near = get(src, x + dx, y + dy) >= 0 && get(src, x + dx, y + dy) != st.shadow_color;
+                if (near)
+                    put(img, x, y, st.shadow_color);
+            }
+    }
     return img;
 }
 

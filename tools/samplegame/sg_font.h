@@ -31,6 +31,7 @@ struct TextStyle
     int shadow = 1;       // shadow offset down-right (0: none)
     uint8_t shadow_color = C_BLACK;
     int spacing = 1;      // blank font columns between glyphs
+    bool outline = false; // a dark edge all round (text_image only)
 };
 
 int text_width(std::string_view text, const TextStyle &st = {});

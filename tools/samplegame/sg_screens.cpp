@@ -32,7 +32,7 @@ namespace
 
 TextStyle title_style()
 {
-    return {.scale = 2, .ramp = R_RED, .top = 0.0, .bottom = 0.75, .shadow = 1};
+    return {.scale = 2, .ramp = R_RED, .top = 0.0, .bottom = 0.75, .shadow = 1, .outline = true};
 }
 
 Image hud_char(char c)
@@ -588,7 +588,20 @@ void add_screens(Assets &a)
         a.picture("CWILV" + two(m), text_image(titles[m], level), 0, 0, "levelnames");
 
     // Full screens.
-    a.picture("TITLEPIC", title_picture(sky_picture(0)), 0, 0, "screens");
+    Image title = title_picture(sky_picture(0));
+    a.picture("TITLEPIC", title, 0, 0, "screens");
+    if (a.previews())
+    {
+        // The main menu over the title, laid out as the menu draws it in
+        // the commercial game (items from y 72, 16 apart, cursor 32 left).
+        Image mock = title;
+        blit(mock, vorn, 94 - (vorn.width - 128) / 2, 2);
+        const char *const order[] = {"NEW GAME", "LOAD GAME", "SAVE GAME", "OPTIONS", "QUIT GAME"};
+        for (int i = 0; i < 5; i++)
+            blit(mock, menu_text(order[i]), 97, 72 + 16 * i);
+        blit(mock, cursor(0), 97 - 32, 72 - 5);
+        a.preview("screens", "main menu", mock);
+    }
     a.picture("CREDIT", credit_picture(), 0, 0, "screens");
     a.picture("HELP2", help_picture(), 0, 0, "screens");
     a.picture("INTERPIC", inter_background(), 0, 0, "screens");
