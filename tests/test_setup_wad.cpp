@@ -200,3 +200,21 @@ TEST_F(SetupWadTest, TranslucentLinesTakeTablesFromLumps)
     EXPECT_EQ(lines[2].tranlump, -1);
     EXPECT_EQ(lines[3].tranlump, -1);
 }
+
+// A player in the game needs a start on the map: without one there is no
+// body to think or to draw from, so the level is refused.
+TEST_F(SetupWadTest, PlayerInGameWithoutAStartIsFatal)
+{
+    RowMap a = ThreeRooms(); // no things at all
+    WriteBytes(dir / "nostart.wad", WadImage(MapLumps("MAP01", a.map)));
+    InitWad(dir / "nostart.wad");
+    gamemode = commercial;
+    EXPECT_EXIT(
+        {
+            PrintFatalAtExit();
+            playeringame[0] = true;
+            P_SetupLevel(1, 1, 0, sk_medium);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(255), "map (MAP01|map01) has no start for player 1");
+}

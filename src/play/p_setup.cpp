@@ -828,6 +828,12 @@ void P_SetupLevel(int episode, int map, int playermask, skill_t skill)
             }
     }
 
+    // A player in the game without a body can neither think nor be drawn:
+    // the map lacks that player's start.
+    for (int i = 0; i < MAXPLAYERS; i++)
+        if (playeringame[i] && !players[i].mo)
+            I_Error("P_SetupLevel: map %s has no start for player %d", lumpname, i + 1);
+
     if (gamemode == commercial)
         P_SpawnBrainTargets();
 
