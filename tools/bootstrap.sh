@@ -36,7 +36,9 @@ build() { # dir, extra cmake args...
 case "$mode" in
   run)
     build build
-    exec ./build/tavlin -iwad build/data/tavlin.wad "$@"
+    # The sample game has no demos for the title loop yet, so the game
+    # starts on its first map straight away.
+    exec ./build/tavlin -iwad build/data/tavlin.wad -warp 1 "$@"
     ;;
   test)
     build build
