@@ -48,10 +48,13 @@ uint32_t G_WorldChecksum()
     h.add((int32_t)gamemap);
     h.add((int32_t)leveltime);
 
+    // pr_misc is drawn outside the play simulation (the screen wipe), so its
+    // seed and its table index (prndindex) stay out: a run that draws and
+    // one that does not give the same values.
     h.add((int32_t)rng.rndindex);
-    h.add((int32_t)rng.prndindex);
     for (int i = 0; i < NUMPRCLASS; i++)
-        h.add(rng.seed[i]);
+        if (i != pr_misc)
+            h.add(rng.seed[i]);
 
     for (int i = 0; i < MAXPLAYERS; i++)
     {

@@ -13,9 +13,10 @@
 // state number, tics, health, flags and movement counters), every sector
 // (floor and ceiling heights, light level, special), every player in the
 // game (state, health, armour, weapons, ammunition, keys, powers, counters,
-// view height), the level time and map, and the random number indexes and
-// seeds. Only integers go in, little-endian, so every build gives the same
-// value for the same state.
+// view height), the level time and map, and the play's random number index
+// and seeds (not those of pr_misc, which code outside the play draws from).
+// Only integers go in, little-endian, so every build gives the same value
+// for the same state, whether the run draws the screen or not.
 uint32_t G_WorldChecksum();
 
 // The -checksum interval: -1 off, 0 at the end of demos only, N > 0 also
