@@ -36,9 +36,9 @@ build() { # dir, extra cmake args...
 case "$mode" in
   run)
     build build
-    # The sample game has no demos for the title loop yet, so the game
-    # starts on its first map straight away.
-    exec ./build/tavlin -iwad build/data/tavlin.wad -warp 1 "$@"
+    # The game starts on its title loop, which plays the sample game's
+    # demos; a key brings up the menu.
+    exec ./build/tavlin -iwad build/data/tavlin.wad "$@"
     ;;
   test)
     build build
