@@ -44,8 +44,8 @@ enum class Op
     run,    // the same at running speed
     strafe, // go to (x, y) facing `angle`, walking
     look,   // stand and turn to `angle`, for `tics` tics in all
-    door,   // go to (x, y), face `angle`, press use; when the sector at
-            // (dx, dy) is not open after `tics` tics, go on at `label`
+    door,   // go to (x, y), face `angle`, press use (twice); when the sector
+            // at (dx, dy) is not open after `tics` tics, go on at `label`
     jump,   // go on at `label`
     label,  // a place to jump to
 };
@@ -225,7 +225,7 @@ class Driver
         // A dead player starts again after a moment, from the first step.
         if (p.playerstate == PST_DEAD)
         {
-            if (++dead_ == 50)
+            if (++dead_ % 50 == 0)
                 cmd->buttons = BT_USE;
             return;
         }
@@ -379,22 +379,22 @@ class Driver
         // Let go to stop on the point: with the floor's friction the player
         // glides about 29/3 of its speed per tic further. Slow down, too,
         // while still turning to the way.
-        int s_ = speed;
+        int pace = speed;
         if (stop)
         {
             int64_t along = ((int64_t)mo->momx * Cos(to) + (int64_t)mo->momy * Sin(to)) >> FIXED_SHIFT;
             int glide = (int)((along * 29 / 3) >> FIXED_SHIFT);
             if (glide >= dist - 8)
-                s_ = 0;
+                pace = 0;
         }
         int32_t off = (int32_t)(to - facing);
         if (!strafing && (off > (int32_t)Degrees(60) || off < -(int32_t)Degrees(60)))
-            s_ /= 3;
+            pace /= 3;
 
         angle_t way = to + (angle_t)AvoidAngle(mo, to, dist < 160 ? dist : 160);
         angle_t rel = way - facing;
-        int fwd = (int)(((int64_t)s_ * Cos(rel)) >> FIXED_SHIFT);
-        int side = (int)(-((int64_t)s_ * Sin(rel)) >> FIXED_SHIFT);
+        int fwd = (int)(((int64_t)pace * Cos(rel)) >> FIXED_SHIFT);
+        int side = (int)(-((int64_t)pace * Sin(rel)) >> FIXED_SHIFT);
         int maxside = speed * MAXSIDE / MAXFORWARD;
         cmd->forwardmove = (int8_t)(fwd > MAXFORWARD ? MAXFORWARD : fwd < -MAXFORWARD ? -MAXFORWARD : fwd);
         cmd->sidemove = (int8_t)(side > maxside ? maxside : side < -maxside ? -maxside : side);
