@@ -34,7 +34,7 @@ TEST(EndScreenX, ShowsTheBuiltInScreenUntilAKey)
     int lump = W_CheckNumForName("ENDQUAB");
     ASSERT_GE(lump, 0);
     ASSERT_EQ(W_LumpLength(lump), 4000);
-    const byte *endoom = (const byte *)W_CacheLumpNum(lump, PU_STATIC);
+    const byte *endtext = (const byte *)W_CacheLumpNum(lump, PU_STATIC);
 
     // The window at work: the cells as presented.
     ASSERT_EQ(TXT_Init(), 1);
@@ -47,7 +47,7 @@ TEST(EndScreenX, ShowsTheBuiltInScreenUntilAKey)
     key.key.keysym.scancode = SDL_SCANCODE_SPACE;
     key.key.keysym.sym = SDLK_SPACE;
     SDL_PushEvent(&key);
-    TXT_ShowEndScreen(endoom, 4000);
+    TXT_ShowEndScreen(endtext, 4000);
 
     SDL_Renderer *r = SDL_GetRenderer(TXT_GetWindow());
     ASSERT_NE(r, nullptr);
@@ -63,7 +63,7 @@ TEST(EndScreenX, ShowsTheBuiltInScreenUntilAKey)
     for (int cy = 0; cy < 25; cy++)
         for (int cx = 0; cx < 80; cx++)
         {
-            int attr = endoom[(cy * 80 + cx) * 2 + 1];
+            int attr = endtext[(cy * 80 + cx) * 2 + 1];
             Uint32 got = px[(size_t)(cy * 16 + 15) * ow + cx * 8 + 7] & 0xffffff;
             auto rgb = [](int c) {
                 return (Uint32)(ega_colors[c][0] << 16 | ega_colors[c][1] << 8 | ega_colors[c][2]);
@@ -81,7 +81,7 @@ TEST(EndScreenX, ShowsTheBuiltInScreenUntilAKey)
     click.type = SDL_MOUSEBUTTONDOWN;
     click.button.button = SDL_BUTTON_LEFT;
     SDL_PushEvent(&click);
-    I_EndVorn(endoom, 4000);
+    I_EndVorn(endtext, 4000);
     EXPECT_EQ(TXT_GetWindow(), nullptr);
     SDL_Event e;
     while (SDL_PollEvent(&e))

@@ -703,6 +703,6 @@ void D_Envorn()
         I_EndVorn(nullptr, 0);
         return;
     }
-    const byte *endoom = (const byte *)W_CacheLumpNum(lump, PU_STATIC);
-    I_EndVorn(endoom, W_LumpLength(lump));
+    const byte *endtext = (const byte *)W_CacheLumpNum(lump, PU_STATIC);
+    I_EndVorn(endtext, W_LumpLength(lump));
 }

@@ -358,13 +358,13 @@ void TXT_Sleep(int timeout)
     }
 }
 
-void TXT_ShowEndScreen(const byte *endoom, int length)
+void TXT_ShowEndScreen(const byte *endtext, int length)
 {
     if (!screendata)
         return;
     memset(screendata, 0, SCREEN_BYTES);
-    if (endoom && length > 0)
-        memcpy(screendata, endoom, (size_t)(length < SCREEN_BYTES ? length : SCREEN_BYTES));
+    if (endtext && length > 0)
+        memcpy(screendata, endtext, (size_t)(length < SCREEN_BYTES ? length : SCREEN_BYTES));
     for (;;)
     {
         TXT_UpdateScreen();
@@ -374,14 +374,14 @@ void TXT_ShowEndScreen(const byte *endoom, int length)
     }
 }
 
-void I_EndVorn(const byte *endoom, int length)
+void I_EndVorn(const byte *endtext, int length)
 {
     I_Quit();
-    if (!endoom || I_Unattended())
+    if (!endtext || I_Unattended())
         return;
     if (!TXT_Init())
         return;
     TXT_SetWindowTitle("Tavlin 3.02");
-    TXT_ShowEndScreen(endoom, length);
+    TXT_ShowEndScreen(endtext, length);
     TXT_Shutdown();
 }

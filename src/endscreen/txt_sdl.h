@@ -56,7 +56,7 @@ int TXT_SleepLimit(int timeout, unsigned int ms);
 // The end screen: copies up to 4000 bytes of ENDQUAB data into the screen (a
 // shorter lump leaves the rest of the screen blank), then shows it until a
 // key, a mouse button or the window's close button.
-void TXT_ShowEndScreen(const byte *endoom, int length);
+void TXT_ShowEndScreen(const byte *endtext, int length);
 // Performs the ordinary quit work (I_Quit), then shows the end screen unless
 // there is none (null) or the program is unattended.
-void I_EndVorn(const byte *endoom, int length);
+void I_EndVorn(const byte *endtext, int length);

@@ -182,7 +182,7 @@ Wave bang(double seconds, double bright, double body, uint32_t seed)
     return n;
 }
 
-Wave boom(double seconds, uint32_t seed)
+Wave blast(double seconds, uint32_t seed)
 {
     Wave n = noise(seconds, seed);
     lowpass(n, 1800, 120);
@@ -335,9 +335,9 @@ std::map<std::string, Wave> make_all()
 
     // Weapons.
     s["pistol"] = bang(0.3, 6000, 160, next());
-    s["shotgn"] = concat({{bang(0.7, 5000, 90, next()), 0}, {boom(0.5, next()), 0.02}});
+    s["shotgn"] = concat({{bang(0.7, 5000, 90, next()), 0}, {blast(0.5, next()), 0.02}});
     s["sgcock"] = concat({{click(0.08, 2500, next()), 0.05}, {click(0.1, 1800, next()), 0.25}});
-    s["dshtgn"] = concat({{bang(0.9, 4500, 70, next()), 0}, {boom(0.8, next()), 0.01}});
+    s["dshtgn"] = concat({{bang(0.9, 4500, 70, next()), 0}, {blast(0.8, next()), 0.01}});
     s["dbopn"] = concat({{click(0.07, 3000, next()), 0}, {whoosh(0.25, 800, 2000, next()), 0.05}});
     s["dbcls"] = concat({{whoosh(0.2, 1500, 600, next()), 0}, {click(0.08, 2200, next()), 0.18}});
     s["dbload"] = concat({{click(0.06, 1500, next()), 0.0}, {click(0.06, 1700, next()), 0.12}});
@@ -362,10 +362,10 @@ std::map<std::string, Wave> make_all()
     s["sawful"] = motor(0.3, 120, 125, 0.5, next());
     s["sawhit"] = concat({{motor(0.3, 110, 90, 0.9, next()), 0}, {bang(0.15, 3000, 200, next()), 0.0}});
     s["rlaunc"] = concat({{whoosh(0.6, 300, 3000, next()), 0}, {bang(0.2, 2000, 80, next()), 0}});
-    s["rxplod"] = boom(1.1, next());
+    s["rxplod"] = blast(1.1, next());
     s["firsht"] = concat({{whoosh(0.5, 500, 2500, next()), 0}, {tone(0.3, 200, 90, 2), 0}});
-    s["firxpl"] = boom(0.7, next());
-    s["barexp"] = boom(1.2, next());
+    s["firxpl"] = blast(0.7, next());
+    s["barexp"] = blast(1.2, next());
     s["punch"] = concat({{bang(0.2, 800, 90, next()), 0}});
     s["tink"] = chime({2400}, 0.0, 0.15);
     // Movers and switches.
@@ -412,7 +412,7 @@ std::map<std::string, Wave> make_all()
         s["flame"] = f;
         s["flamst"] = whoosh(0.4, 400, 2500, next());
     }
-    s["slop"] = concat({{boom(0.4, next()), 0}, {tone(0.3, 120, 60, 0), 0.05}});
+    s["slop"] = concat({{blast(0.4, next()), 0}, {tone(0.3, 120, 60, 0), 0.05}});
     s["hoof"] = bang(0.2, 900, 110, next());
     s["metal"] = concat({{bang(0.2, 2500, 200, next()), 0}, {chime({700}, 0, 0.2), 0}});
     {
@@ -458,7 +458,7 @@ std::map<std::string, Wave> make_all()
     s["cacsit"] = voice(caco, 0.8, next());
     s["cacdth"] = voice(mk(110, 40, OH, 0.6, 0.4), 1.0, next());
     s["sklatk"] = voice(mk(600, 900, EE, 0.4, 0.6), 0.5, next());
-    s["skldth"] = boom(0.5, next());
+    s["skldth"] = blast(0.5, next());
 
     const Voice baron = mk(55, 45, UH, 0.9, 0.2);
     s["brssit"] = voice(baron, 1.0, next());
@@ -467,25 +467,25 @@ std::map<std::string, Wave> make_all()
     s["kntdth"] = voice(mk(85, 32, UH, 0.9, 0.2), 1.3, next());
 
     s["cybsit"] = concat({{voice(mk(40, 35, AA, 1.0, 0.2), 1.4, next()), 0}, {rumble(1.4, 120, next()), 0}});
-    s["cybdth"] = concat({{voice(mk(50, 20, AA, 1.0, 0.2), 2.0, next()), 0}, {boom(1.6, next()), 0.2}});
+    s["cybdth"] = concat({{voice(mk(50, 20, AA, 1.0, 0.2), 2.0, next()), 0}, {blast(1.6, next()), 0.2}});
     s["spisit"] = concat({{voice(mk(60, 50, OH, 0.8, 0.3), 1.3, next()), 0}, {motor(1.3, 60, 60, 0.2, next()), 0}});
-    s["spidth"] = concat({{voice(mk(70, 25, OH, 0.9, 0.3), 1.8, next()), 0}, {boom(1.2, next()), 0.5}});
+    s["spidth"] = concat({{voice(mk(70, 25, OH, 0.9, 0.3), 1.8, next()), 0}, {blast(1.2, next()), 0.5}});
     s["bspsit"] = concat({{voice(mk(120, 100, EE, 0.6, 0.3), 0.8, next()), 0}, {motor(0.8, 90, 90, 0.2, next()), 0}});
-    s["bspdth"] = concat({{voice(mk(130, 40, EE, 0.6, 0.3), 1.0, next()), 0}, {boom(0.8, next()), 0.3}});
+    s["bspdth"] = concat({{voice(mk(130, 40, EE, 0.6, 0.3), 1.0, next()), 0}, {blast(0.8, next()), 0.3}});
     s["bspact"] = motor(0.5, 85, 95, 0.3, next());
     s["bspwlk"] = concat({{click(0.12, 800, next()), 0}, {tone(0.15, 300, 200, 1), 0}});
     s["vilsit"] = voice(mk(260, 200, EE, 0.5, 0.6), 0.9, next());
     s["vilact"] = voice(mk(230, 210, AH, 0.4, 0.6), 0.6, next());
     s["vipain"] = voice(mk(300, 180, EE, 0.5, 0.5), 0.4, next());
     s["vildth"] = voice(mk(280, 60, EE, 0.6, 0.5), 1.3, next());
-    s["vilatk"] = concat({{whoosh(0.9, 300, 3000, next()), 0}, {boom(0.8, next()), 0.1}});
+    s["vilatk"] = concat({{whoosh(0.9, 300, 3000, next()), 0}, {blast(0.8, next()), 0.1}});
     s["mansit"] = voice(mk(65, 55, OH, 0.8, 0.2), 0.9, next());
     s["mnpain"] = voice(mk(90, 60, OH, 0.8, 0.2), 0.45, next());
     s["mandth"] = voice(mk(80, 30, OH, 0.9, 0.2), 1.3, next());
     s["manatk"] = concat({{whoosh(0.6, 400, 2000, next()), 0}, {bang(0.3, 1500, 70, next()), 0}});
     s["pesit"] = voice(mk(100, 85, AH, 0.6, 0.4), 0.8, next());
     s["pepain"] = voice(mk(140, 90, AH, 0.6, 0.4), 0.4, next());
-    s["pedth"] = concat({{voice(mk(110, 40, AH, 0.7, 0.4), 0.9, next()), 0}, {boom(0.6, next()), 0.3}});
+    s["pedth"] = concat({{voice(mk(110, 40, AH, 0.7, 0.4), 0.9, next()), 0}, {blast(0.6, next()), 0.3}});
     s["skesit"] = voice(mk(240, 180, AA, 0.5, 0.5), 0.8, next());
     s["skeact"] = voice(mk(200, 190, AA, 0.4, 0.5), 0.5, next());
     s["skedth"] = voice(mk(230, 60, AA, 0.6, 0.5), 1.0, next());
@@ -498,7 +498,7 @@ std::map<std::string, Wave> make_all()
     s["yarbdt"] = voice(mk(380, 120, EE, 0.4, 0.3), 0.9, next());
     s["bossit"] = concat({{voice(mk(45, 38, AA, 1.0, 0.3), 1.6, next()), 0}, {rumble(1.6, 100, next()), 0}});
     s["bospn"] = voice(mk(70, 45, AA, 1.0, 0.3), 0.8, next());
-    s["bosdth"] = concat({{voice(mk(60, 20, AA, 1.0, 0.3), 2.2, next()), 0}, {boom(2.0, next()), 0.3}});
+    s["bosdth"] = concat({{voice(mk(60, 20, AA, 1.0, 0.3), 2.2, next()), 0}, {blast(2.0, next()), 0.3}});
     s["chgun"] = s["pistol"];
     return s;
 }
