@@ -37,7 +37,7 @@ case "$mode" in
   run)
     build build
     # The game starts on its title loop, which plays the sample game's
-    # demos; a key brings up the menu.
+    # demos (options such as -warp 1 are passed on).
     exec ./build/tavlin -iwad build/data/tavlin.wad "$@"
     ;;
   test)
