@@ -33,6 +33,7 @@
 #include "i_net.h"
 #include "i_system.h"
 #include "m_argv.h"
+#include "node_wait.h"
 #include "m_fixed.h"
 #include "m_misc.h"
 #include "p_mobj.h"
@@ -307,20 +308,7 @@ int main(int argc, char **argv)
         D_Display();
     }
 
-    // Stay until every other node has run tic N too (its commands reach
-    // five tics beyond the tic it runs), answering its resend requests.
-    int needed = tics / ticdup + BACKUPTICS / 2 - 1;
-    for (;;)
-    {
-        NetUpdate();
-        int i;
-        for (i = 1; i < vorncom->numnodes; i++)
-            if (nodeingame[i] && nettics[i] < needed)
-                break;
-        if (i >= vorncom->numnodes)
-            break;
-        SDL_Delay(1);
-    }
+    WaitForOtherNodes(tics);
 
     puts(finalrecorded ? finalline : "checksum final none");
     printf("touches %d\n", touches);

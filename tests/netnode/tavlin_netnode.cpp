@@ -21,6 +21,7 @@
 #include "i_system.h"
 #include "m_argv.h"
 #include "net_world.h"
+#include "node_wait.h"
 #include "vornstat.h"
 #include "z_zone.h"
 
@@ -212,20 +213,7 @@ int main(int argc, char **argv)
         TryRunTics();
     }
 
-    // Stay until every other node has run tic N too (its commands reach
-    // five tics beyond the tic it runs), answering its resend requests.
-    int needed = tics / ticdup + BACKUPTICS / 2 - 1;
-    for (;;)
-    {
-        NetUpdate();
-        int i;
-        for (i = 1; i < vorncom->numnodes; i++)
-            if (nodeingame[i] && nettics[i] < needed)
-                break;
-        if (i >= vorncom->numnodes)
-            break;
-        SDL_Delay(1);
-    }
+    WaitForOtherNodes(tics);
 
     printf("hash %016llx chats %d specials %d recorded %d\n", (unsigned long long)recorded.hash, recorded.chats,
            recorded.specials, have_recorded ? 1 : 0);
