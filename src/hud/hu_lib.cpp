@@ -318,18 +318,19 @@ void HUlib_drawMText(hu_mtext_t *m)
         int idx = m->cl - i;
         if (idx < 0)
             idx += m->nl;
+        // The i-th newest message goes in the i-th place from the bottom,
+        // whichever line holds it, so the list reads oldest to newest.
         hu_textline_t *l = &m->l[idx];
+        int oldx = l->x, oldy = l->y;
+        l->y = m->l[i].y;
         if (hud_list_bgon)
         {
             l->x += 4;
             l->y += HU_REFRESHSPACING;
         }
         HUlib_drawTextLine(l, false);
-        if (hud_list_bgon)
-        {
-            l->x -= 4;
-            l->y -= HU_REFRESHSPACING;
-        }
+        l->x = oldx;
+        l->y = oldy;
     }
 }
 
