@@ -73,7 +73,7 @@ inline wadkit::MapBuilder FixtureMap()
 
 // The bare engine on the sample game and the fixture map: WADs, colour
 // translations, renderer data, play tables, HUD and status bar.
-inline void StartEngine(bool pwad = true)
+inline void StartEngine(bool pwad = true, const wadkit::MapBuilder &map = FixtureMap())
 {
     static std::string pwadpath;
     static char arg0[] = "tavlin";
@@ -96,7 +96,7 @@ inline void StartEngine(bool pwad = true)
     int n = 1;
     if (pwad)
     {
-        pwadpath = wadkit::fixture::write_temp(wadkit::fixture::make_wad(FixtureMap()), "hud_fixture");
+        pwadpath = wadkit::fixture::write_temp(wadkit::fixture::make_wad(map), "hud_fixture");
         names[n] = pwadpath.c_str();
         sources[n++] = source_pwad;
     }
