@@ -73,7 +73,9 @@ inline wadkit::MapBuilder FixtureMap()
 
 // The bare engine on the sample game and the fixture map: WADs, colour
 // translations, renderer data, play tables, HUD and status bar.
-inline void StartEngine(bool pwad = true, const wadkit::MapBuilder &map = FixtureMap())
+// Extra lumps (replacing the sample game's) go into the fixture PWAD.
+using ExtraLumps = std::vector<std::pair<std::string, wadkit::Bytes>>;
+inline void StartEngine(bool pwad = true, const wadkit::MapBuilder &map = FixtureMap(), const ExtraLumps &extra = {})
 {
     static std::string pwadpath;
     static char arg0[] = "tavlin";
@@ -96,7 +98,10 @@ inline void StartEngine(bool pwad = true, const wadkit::MapBuilder &map = Fixtur
     int n = 1;
     if (pwad)
     {
-        pwadpath = wadkit::fixture::write_temp(wadkit::fixture::make_wad(map), "hud_fixture");
+        wadkit::Wad w = wadkit::fixture::make_wad(map);
+        for (const auto &[name, data] : extra)
+            w.add(name, data);
+        pwadpath = wadkit::fixture::write_temp(w, "hud_fixture");
         names[n] = pwadpath.c_str();
         sources[n++] = source_pwad;
     }
