@@ -13,6 +13,7 @@
 #include "i_system.h"
 #include "m_argv.h"
 #include "m_misc.h"
+#include "m_random.h"
 #include "p_mobj.h"
 #include "p_setup.h"
 #include "r_main.h"
@@ -63,6 +64,7 @@ inline wadkit::MapBuilder FixtureMap()
     tele.special = 97;
     tele.tag = 5;
     m.thing(1, 192, 192, 90);
+    m.thing(2, 300, 192, 90);
     m.thing(14, 456, 300, 0);
     m.thing(3004, 300, 300, 180);
     m.thing(3004, 460, 80, 90);
@@ -125,6 +127,10 @@ inline void StartLevel(int blocks = 10)
     R_SetViewSize(blocks);
     R_ExecuteSetViewSize();
     G_InitNew(sk_medium, 1, 1);
+    // The status bar draws its idle faces from the random numbers: start
+    // them from a fixed seed.
+    rngseed = 1234;
+    M_ClearRandom();
     gamestate = GS_LEVEL;
     gametic = 2;
 }
