@@ -319,3 +319,31 @@ TEST_F(Hud, FullScreenHud)
     Compose();
     ExpectGoldenRows("hud_fullscreen_distributed");
 }
+
+TEST_F(Hud, LevelTitlePastTheNameTablesIsTheLumpName)
+{
+    struct Case
+    {
+        GameMode_t mode;
+        int episode, map;
+        const char *title;
+    } cases[] = {
+        {commercial, 1, 33, "MAP33"},
+        {commercial, 1, 99, "MAP99"},
+        {retail, 4, 10, "E4M10"},
+        {retail, 5, 1, "E5M1"},
+    };
+    int fh = hu_font[0].height;
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        gamemode = c.mode;
+        gameepisode = c.episode;
+        gamemap = c.map;
+        HU_Start();
+        Compose();
+        std::vector<byte> shown = Rows(167 - fh, fh);
+        DrawLine(c.title, 0, 167 - fh, colrngs[hudcolor_titl]);
+        EXPECT_EQ(shown, Rows(167 - fh, fh));
+    }
+}
