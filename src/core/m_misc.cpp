@@ -633,7 +633,7 @@ int M_ParseOption(const char *line, bool wad)
 
 const char *M_DefaultConfigPath(const char *exedir)
 {
-    const char *dir = exedir && M_DirIsWritable(exedir) ? exedir : M_UserConfigDir();
+    const char *dir = M_UseProgramDir(exedir) ? exedir : M_UserConfigDir();
     snprintf(default_config_path, sizeof default_config_path, "%s/tavlin.cfg", dir);
     return default_config_path;
 }
@@ -929,4 +929,13 @@ bool M_DirIsWritable(const char *dir)
 {
     struct stat st;
     return dir && *dir && stat(dir, &st) == 0 && S_ISDIR(st.st_mode) && access(dir, W_OK | X_OK) == 0;
+}
+
+bool M_UseProgramDir(const char *exedir)
+{
+    if (!exedir || !M_DirIsWritable(exedir))
+        return false;
+    struct stat st;
+    std::string installed = std::string(exedir) + "/../share/tavlin/tavlin.wad";
+    return stat(installed.c_str(), &st) != 0;
 }
