@@ -347,3 +347,41 @@ TEST_F(Hud, LevelTitlePastTheNameTablesIsTheLumpName)
         EXPECT_EQ(shown, Rows(167 - fh, fh));
     }
 }
+
+TEST_F(Hud, EraseRestoresTheBorderOnlyWithAReducedView)
+{
+    hu_textline_t t;
+    auto erase = [&] {
+        memset(screens[0], 9, SCREENWIDTH * SCREENHEIGHT);
+        memset(screens[1], 5, SCREENWIDTH * SCREENHEIGHT);
+        HUlib_initTextLine(&t, 0, viewwindowy, hu_font, HU_FONTSTART, colrngs[CR_RED]);
+        HUlib_addCharToTextLine(&t, 'A');
+        HUlib_eraseTextLine(&t);
+    };
+    // Full width: the 3-D view redraws the area, nothing is restored.
+    StartLevel(11);
+    ASSERT_EQ(viewwindowx, 0);
+    erase();
+    for (int i = 0; i < SCREENWIDTH * SCREENHEIGHT; i++)
+        ASSERT_EQ(screens[0][i], 9) << i;
+    EXPECT_EQ(t.needsupdate, 3);
+
+    // A reduced view: inside the window only the side borders come back.
+    StartLevel(7);
+    ASSERT_GT(viewwindowx, 0);
+    erase();
+    int fh = hu_font[0].height;
+    for (int y = 0; y < SCREENHEIGHT; y++)
+        for (int x = 0; x < SCREENWIDTH; x++)
+        {
+            bool row = y >= viewwindowy && y <= viewwindowy + fh;
+            bool border = x < viewwindowx || x >= viewwindowx + scaledviewwidth;
+            ASSERT_EQ(screens[0][y * SCREENWIDTH + x], row && border ? 5 : 9) << x << "," << y;
+        }
+    // Not while the automap is shown.
+    automapactive = true;
+    erase();
+    automapactive = false;
+    for (int i = 0; i < SCREENWIDTH * SCREENHEIGHT; i++)
+        ASSERT_EQ(screens[0][i], 9) << i;
+}
