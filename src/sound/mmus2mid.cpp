@@ -158,7 +158,7 @@ int mmus2mid(const byte *mus, size_t muslen, MIDI *mididata, int division, int n
     mididata->truncated = false;
 
     uint32_t scorelen = 0, scorestart = 0, channels = 0;
-    if (r.has(16))
+    if (r.has(14))
     {
         r.skip(4); // "MUS" 0x1A
         scorelen = r.u16le();
@@ -166,15 +166,13 @@ int mmus2mid(const byte *mus, size_t muslen, MIDI *mididata, int division, int n
         channels = r.u16le();
     }
     size_t size = (size_t)scorestart + scorelen;
-    if (size == 0 || scorestart >= muslen || scorestart < 16)
+    if (size == 0 || scorestart >= muslen)
         return MUSDATAMT;
     if (channels > 15)
         return TOOMCHAN;
     if (size > muslen)
     {
-        // The header promises more score than the lump holds.
-        size = muslen;
-        mididata->truncated = true;
+        size = muslen; // the header promises more score than the lump holds
     }
 
     for (int i = 0; i < MIDI_TRACKS; i++)
