@@ -459,8 +459,12 @@ void I_InitMusic()
     {
         puts("I_InitMusic: Using SDL_mixer.");
         mus_init = true;
-        if (snd_soundfont && *snd_soundfont)
-            Mix_SetSoundFonts(snd_soundfont);
+        // The configuration first, then the environment: the library's
+        // own default would otherwise win over SDL_SOUNDFONTS once the
+        // device is open.
+        const char *fonts = snd_soundfont && *snd_soundfont ? snd_soundfont : getenv("SDL_SOUNDFONTS");
+        if (fonts && *fonts)
+            Mix_SetSoundFonts(fonts);
         midi_ok = Mix_EachSoundFont(CheckSoundFont, nullptr) != 0;
         if (!midi_ok)
             puts("I_InitMusic: no General MIDI soundfont found (set snd_soundfont in the configuration "
