@@ -35,7 +35,8 @@ Bytes SoundLump(int format, int rate, uint32_t count, const Bytes &samples)
 {
     Bytes b = {(byte)format, (byte)(format >> 8), (byte)rate, (byte)(rate >> 8),
                (byte)count, (byte)(count >> 8), (byte)(count >> 16), (byte)(count >> 24)};
-    b.insert(b.end(), samples.begin(), samples.end());
+    for (byte x : samples)
+        b.push_back(x);
     return b;
 }
 
