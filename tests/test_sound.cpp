@@ -2,6 +2,7 @@
 // updated, with which volume, separation, pitch and priority; and the level
 // music the channel layer picks.
 #include "d_player.h"
+#include "i_sound.h"
 #include "m_misc.h"
 #include "m_random.h"
 #include "p_mobj.h"
@@ -100,7 +101,12 @@ struct SoundChannels : ::testing::Test
         players[0].mo = &listener;
     }
     void SetUp() override { Init(8); }
-    void TearDown() override { players[0].mo = nullptr; }
+    void TearDown() override
+    {
+        players[0].mo = nullptr;
+        S_device = {I_StartSound, I_StopSound, I_SoundIsPlaying, I_SoundID, I_UpdateSoundParams};
+        rec = nullptr;
+    }
 
     const Recorder::Start &Last() { return r.starts.back(); }
     int Busy()
