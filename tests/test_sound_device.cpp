@@ -312,6 +312,23 @@ TEST_F(DiskRun, MusicAloneComesOut)
     EXPECT_GT(Peak(), 2000) << log;
 }
 
+// The sample game's title loop, stopped after three seconds (SDL turns the
+// signal into a quit event): the title song comes out.
+TEST_F(DiskRun, TheSampleGamesTitleMusicComesOut)
+{
+    std::string cmd = "cd " + dir.str() + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + out +
+                      " timeout -s TERM 3 " TAVLIN_BINARY_DIR "/tavlin -iwad " + game_path + " -config " +
+                      (dir / "t.cfg") + " -unattended -nosfx > " + (dir / "log.txt") + " 2>&1";
+    int st = system(cmd.c_str());
+    (void)st;
+    std::ifstream f(dir / "log.txt");
+    std::string log((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (log.find("no General MIDI soundfont found") != std::string::npos)
+        GTEST_SKIP() << "no General MIDI soundfont on this machine";
+    ASSERT_NE(log.find("I_InitMusic: Using SDL_mixer."), std::string::npos) << log;
+    EXPECT_GT(Peak(), 2000) << log;
+}
+
 TEST_F(DiskRun, NothingComesOutWithBothOff)
 {
     std::string log;
