@@ -117,6 +117,56 @@ TEST(SoundConversion, LinearInterpolationAndSilenceForASingleSample)
     EXPECT_EQ(c.left, (std::vector<short>{0, 127 * 256, 127 * 256}));
 }
 
+TEST(SoundConversion, RandomLumpsAreRefusedOrConvertedCleanly)
+{
+    uint32_t seed = 99;
+    auto rnd = [&] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    for (int i = 0; i < 3000; i++)
+    {
+        Bytes b(rnd() % 48);
+        for (byte &x : b)
+            x = (byte)rnd();
+        if (b.size() >= 8 && i % 2)
+        {
+            b[0] = 3, b[1] = 0;                            // a real format
+            b[4] = (byte)(rnd() % 48), b[5] = b[6] = b[7] = 0; // a small count
+        }
+        Conversion c = Convert(b, (int)(rnd() % 256));
+        if (c.played)
+        {
+            // Only a format 3 lump with a rate and samples it really holds.
+            ASSERT_GT(b.size(), 8u);
+            EXPECT_EQ(b[0] | b[1] << 8, 3);
+            EXPECT_NE(b[2] | b[3] << 8, 0);
+            uint32_t count = (uint32_t)(b[4] | b[5] << 8 | b[6] << 16 | b[7] << 24);
+            EXPECT_GE(count, 1u);
+            EXPECT_LE(count, b.size() - 8);
+            EXPECT_FALSE(c.left.empty());
+        }
+    }
+}
+
+TEST(SoundConversion, PanningFromVolumeAndSeparation)
+{
+    struct Case
+    {
+        int vol, sep, flip, left, right;
+    };
+    const Case cases[] = {
+        {127, 128, 0, 126, 128}, {127, 32, 0, 222, 32}, {127, 32, 1, 32, 222}, {127, 224, 0, 30, 224},
+        {127, 0, 0, 254, 0},     {0, 128, 0, 0, 0},     {64, 128, 0, 63, 64},  {127, 300, 0, 0, 255},
+    };
+    for (const Case &c : cases)
+    {
+        forceFlipPan = c.flip;
+        int l = -1, r = -1;
+        I_SfxPanning(c.vol, c.sep, &l, &r);
+        EXPECT_EQ(l, c.left) << c.vol << " " << c.sep << " " << c.flip;
+        EXPECT_EQ(r, c.right) << c.vol << " " << c.sep << " " << c.flip;
+    }
+    forceFlipPan = 0;
+}
+
 // ---------------------------------------------------------------------------
 // The device on SDL's dummy driver, with the sample game's sounds and songs.
 

@@ -171,12 +171,8 @@ void updateSoundParams(int handle, int vol, int sep)
         return;
     if (handle < 0 || handle >= NUM_MIXER_CHANNELS)
         I_Error("I_UpdateSoundParams: handle out of range");
-    if (forceFlipPan)
-        sep = 254 - sep;
-    int left = (254 - sep) * vol / 127;
-    int right = sep * vol / 127;
-    left = left < 0 ? 0 : left > 255 ? 255 : left;
-    right = right < 0 ? 0 : right > 255 ? 255 : right;
+    int left, right;
+    I_SfxPanning(vol, sep, &left, &right);
     Mix_SetPanning(handle, (Uint8)left, (Uint8)right);
 }
 
@@ -428,6 +424,16 @@ void I_SubmitSound() {}
 void I_SetSfxVolume(int volume)
 {
     snd_SfxVolume = volume;
+}
+
+void I_SfxPanning(int vol, int sep, int *left, int *right)
+{
+    if (forceFlipPan)
+        sep = 254 - sep;
+    int l = (254 - sep) * vol / 127;
+    int r = sep * vol / 127;
+    *left = l < 0 ? 0 : l > 255 ? 255 : l;
+    *right = r < 0 ? 0 : r > 255 ? 255 : r;
 }
 
 sfxbuffer_t I_ConvertSfx(const unsigned char *lump, size_t size, int pitch)

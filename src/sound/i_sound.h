@@ -33,6 +33,10 @@ void I_StopSong(int handle);
 void I_SetMusicVolume(int volume);
 int I_QrySongPlaying(int handle);
 
+// Left and right mixer volumes (0..255) for a volume and a separation
+// (low separation: louder left), swapped with "force_flip_pan".
+void I_SfxPanning(int vol, int sep, int *left, int *right);
+
 // The converted samples of a sound lump, for tests of the conversion:
 // frames of two identical signed 16-bit samples at 44100 Hz, or empty when
 // the lump is refused.
