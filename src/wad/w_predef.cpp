@@ -893,7 +893,11 @@ const predefined_lump_t *W_PredefinedLumps()
     size_t total = 0;
     for (const built_lump_t &b : all)
         total += b.data.size();
-    byte *block = (byte *)Z_Malloc(total, PU_STATIC, nullptr);
+    // Built once and kept for the whole run, outside the zone (which the
+    // fuzz harnesses empty between inputs).
+    static std::vector<byte> storage;
+    storage.assign(total, 0);
+    byte *block = storage.data();
     size_t at = 0;
     for (size_t i = 0; i < all.size(); i++)
     {
