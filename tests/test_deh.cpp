@@ -192,6 +192,23 @@ TEST(DehPatch, SnippetsChangeTheirFields)
              now.sfx[1] = b.sfx[1];
              EXPECT_EQ(now.Dump(), b.Dump());
          }},
+        {"cheat words, cut at 0xFF, and a word without letters refused",
+         "Cheat 0\nAmmo & Keys = zqwxyz\nGod mode =   zqgod\xff\xff\nNo Clipping 1 = 12 3\n",
+         [](const Tables &b, const std::string &log) {
+             auto entry = [](const char *name) -> cheat_s & {
+                 for (int i = 0; cheat[i].cheat; i++)
+                     if (cheat[i].deh_cheat && !strcmp(cheat[i].deh_cheat, name))
+                         return cheat[i];
+                 return cheat[0];
+             };
+             EXPECT_STREQ(entry("Ammo & Keys").cheat, "zqwxyz");
+             EXPECT_STREQ(entry("God mode").cheat, "zqgod");
+             EXPECT_STREQ(entry("No Clipping 1").cheat, "zqspispopd");
+             EXPECT_NE(log.find("has no letter to type"), std::string::npos);
+             // The shorter word that began the old one no longer triggers.
+             for (int i = 0; cheat[i].cheat; i++)
+                 EXPECT_EQ(cheat[i].deh_modified, !strcmp(cheat[i].cheat, "zqk")) << cheat[i].cheat;
+         }},
         {"sprite offsets are ignored", "Sprite 3\nOffset = 5\n", Unchanged},
         {"unknown blocks and keys are skipped, the rest applies",
          "Patch File for DeHackEd v3.0\nDoom version = 21\n\nThingy\nFoo = 1\n\n[MUSIC]\nx = y\n\nThing 2\nHit points = 77\n",

@@ -9,6 +9,7 @@
 #include "d_items.h"
 #include "g_game.h"
 #include "info.h"
+#include "m_cheat.h"
 #include "p_inter.h"
 #include "p_pspr.h"
 #include "sounds.h"
@@ -78,6 +79,7 @@ struct Tables
     std::vector<int> misc;
     std::vector<int> par{&pars[0][0], &pars[0][0] + 40}, cpar{cpars, cpars + 32};
     std::vector<const char *> texts;
+    std::vector<std::pair<const char *, bool>> cheats;
     bool dpars = deh_pars;
 
     Tables()
@@ -86,6 +88,8 @@ struct Tables
             misc.push_back(*p);
         for (int i = 0; i < deh_numstrlookup; i++)
             texts.push_back(*deh_strlookup[i].ppstr);
+        for (int i = 0; cheat[i].cheat; i++)
+            cheats.push_back({cheat[i].cheat, cheat[i].deh_modified});
     }
 
     void Restore() const
@@ -104,6 +108,11 @@ struct Tables
         std::copy(cpar.begin(), cpar.end(), cpars);
         for (int i = 0; i < deh_numstrlookup; i++)
             *deh_strlookup[i].ppstr = texts[i];
+        for (size_t i = 0; i < cheats.size(); i++)
+        {
+            cheat[i].cheat = cheats[i].first;
+            cheat[i].deh_modified = cheats[i].second;
+        }
         deh_pars = dpars;
     }
 
@@ -142,6 +151,8 @@ struct Tables
             o << v << ' ';
         for (const char *t : texts)
             o << '[' << t << "]\n";
+        for (const auto &c : cheats)
+            o << c.first << ' ' << c.second << '\n';
         o << dpars;
         return o.str();
     }

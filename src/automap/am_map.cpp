@@ -1,5 +1,7 @@
 #include "am_map.h"
 
+int ddt_cheating;
+
 // stub: the automap.
 void AM_Ticker() {}
 void AM_Drawer() {}

@@ -8,6 +8,7 @@
 #include "d_items.h"
 #include "g_game.h"
 #include "info.h"
+#include "m_cheat.h"
 #include "p_enemy.h"
 #include "p_inter.h"
 #include "p_mobj.h"
@@ -285,15 +286,15 @@ const char *s_AMSTR_MARKSCLEARED = "All Marks Cleared";
 // Cheats.
 const char *s_STSTR_MUS = "Music Change";
 const char *s_STSTR_NOMUS = "IMPOSSIBLE SELECTION";
-const char *s_STSTR_DQDON = "God Mode On";
-const char *s_STSTR_DQDOFF = "God Mode Off";
+const char *s_STSTR_DQDON = "Invulnerable Mode On";
+const char *s_STSTR_DQDOFF = "Invulnerable Mode Off";
 const char *s_STSTR_KFAADDED = "Very Happy Ammo Added";
 const char *s_STSTR_FAADDED = "Ammo (no keys) Added";
 const char *s_STSTR_NCON = "No Clipping Mode ON";
 const char *s_STSTR_NCOFF = "No Clipping Mode OFF";
 const char *s_STSTR_BEHOLD = "inVuln, Str, Inviso, Rad, Allmap, or Lite-amp";
 const char *s_STSTR_BEHOLDX = "Power-up Toggled";
-const char *s_STSTR_CHOPPERS = "Chainsaw given";
+const char *s_STSTR_CHOPPERS = "... a chainsaw for every problem";
 const char *s_STSTR_CLEV = "Changing Level...";
 const char *s_STSTR_COMPON = "Compatibility Mode On";
 const char *s_STSTR_COMPOFF = "Compatibility Mode Off";
@@ -1606,14 +1607,62 @@ void deh_procSprite(DEHFILE *fpin, char *line)
         deh_log("- %s\n", in.buf);
 }
 
-// stub: the cheat table lives with the cheat code; until it is there the
-// Cheat block is read and logged but changes nothing.
+// Whether a cheat word has anything to match: letters (and the six codes
+// after "z") are what the cheat matcher compiles; a word without any would
+// match every key.
+bool deh_cheat_typeable(const char *w)
+{
+    for (; *w; w++)
+    {
+        int k = tolower((unsigned char)*w) - 'a';
+        if (k >= 0 && k < 32)
+            return true;
+    }
+    return false;
+}
+
 void deh_procCheat(DEHFILE *fpin, char *line)
 {
     BlockLines in(fpin, line);
     deh_log("Processing Cheat: %s\n", in.buf);
     while (in.next())
+    {
+        char key[DEH_MAXKEYLEN + 1];
+        int64_t value;
+        char *strval;
+        if (!deh_GetData(in.buf, key, &value, &strval))
+        {
+            deh_log("Bad data pair in '%s'\n", in.buf);
+            continue;
+        }
         deh_log("- %s\n", in.buf);
+        for (int iy = 0; cheat[iy].cheat; iy++)
+        {
+            if (!cheat[iy].deh_cheat || strcasecmp(key, cheat[iy].deh_cheat))
+                continue;
+            // Short words are padded with 0xFF up to the old length: the new
+            // word ends at the first of them.
+            std::string word(strval);
+            size_t ff = word.find('\xff');
+            if (ff != std::string::npos)
+                word.resize(ff);
+            const char *p = ptr_lstrip(word.data());
+            if (!deh_cheat_typeable(p))
+            {
+                deh_log("Cheat '%s' not changed: '%s' has no letter to type\n", cheat[iy].deh_cheat, p);
+                break;
+            }
+            // A shorter word that begins this one would trigger on the way to
+            // the new word's old letters; it is switched off.
+            for (int i = 0; cheat[i].cheat; i++)
+                if (i != iy && (cheat[i].when & not_deh) &&
+                    !strncasecmp(cheat[i].cheat, cheat[iy].cheat, strlen(cheat[i].cheat)))
+                    cheat[i].deh_modified = true;
+            cheat[iy].cheat = Z_Strdup(p, PU_STATIC, nullptr);
+            deh_log("Assigned new cheat '%s' to cheat '%s'at index %d\n", p, cheat[iy].deh_cheat, iy);
+            break;
+        }
+    }
 }
 
 void deh_procMisc(DEHFILE *fpin, char *line)
