@@ -53,10 +53,15 @@ inline std::string ToCRLF(const std::string &s)
 }
 
 // Applies a patch text from a file in dir and returns its log.
-inline std::string Apply(const wadtest::TempDir &dir, const std::string &text, const std::string &name = "p.deh")
+inline std::string Apply(const wadtest::TempDir &dir, const std::string &text, const std::string &name = "p.deh",
+                         std::string log = "")
 {
-    std::string file = dir / name, log = dir / "log.txt";
+    std::string file = dir / name;
+    if (log.empty())
+        log = dir / "log.txt";
     WriteText(file, text);
+    if (log != "/dev/null")
+        std::remove(log.c_str()); // later patches of a run append to the log
     testing::internal::CaptureStdout();
     ProcessDehFile(file.c_str(), log.c_str(), 0);
     testing::internal::GetCapturedStdout();
