@@ -8,6 +8,7 @@
 #include "w_wad.h"
 
 #include <functional>
+#include <set>
 
 using namespace dehtest;
 using wadtest::TempDir;
@@ -279,6 +280,20 @@ TEST(DehPatch, IncludeDepthIsLimited)
     EXPECT_EQ(maxhealth, 0) << "the outermost file applies last";
     EXPECT_EQ(log.find("Branching to include file " + dir / "f8.deh"), std::string::npos);
     EXPECT_NE(log.find("Branching to include file " + dir / "f7.deh"), std::string::npos);
+}
+
+// Each mnemonic names one text; a duplicate would hide the later one from
+// every patch.
+TEST(DehPatch, EveryMnemonicNamesOneText)
+{
+    std::set<std::string> names;
+    std::set<const char **> pointers;
+    for (int i = 0; i < deh_numstrlookup; i++)
+    {
+        EXPECT_TRUE(names.insert(deh_strlookup[i].lookup).second) << deh_strlookup[i].lookup;
+        EXPECT_TRUE(pointers.insert(deh_strlookup[i].ppstr).second) << deh_strlookup[i].lookup;
+        EXPECT_NE(*deh_strlookup[i].ppstr, nullptr) << deh_strlookup[i].lookup;
+    }
 }
 
 // A patch with every kind of block, used for the CRLF and cut tests.

@@ -31,6 +31,7 @@ TEST(DehHostile, RefusedInputsAreLoggedAndChangeNothing)
         {"text lengths that overflow", "Text 9223372036854775807 9223372036854775807\nx\n",
          {"Bad Text lengths from=9223372036854775807"}},
         {"text lengths beyond 64 bits", "Text 99999999999999999999 1\nx\n", {"Bad Text lengths"}},
+        {"an empty old text matches no empty text", "Text 0 3\nabc\n", {"Could not find ''"}},
         {"text without lengths", "Text 4\nTROOABCD\n\nText\n", {"Text block without two lengths: 'Text 4'"}},
         {"text cut by the end of the input", "Text 12 9\nMessages OFFall", {"Bad Text lengths from=12, to=9"}},
         {"a 1023-character line", a1023 + "\n" + a1023 + a1023 + "\n", {"Unmatched Block: '" + a1023 + "'"}},
