@@ -822,6 +822,13 @@ char *ptr_lstrip(char *p)
     return p;
 }
 
+const char *ptr_lstrip(const char *p)
+{
+    while (*p && is_space(*p))
+        p++;
+    return p;
+}
+
 // ---------------------------------------------------------------------------
 // The log (-dehout / -zvxout).
 
@@ -1454,9 +1461,7 @@ void deh_procPointer(DEHFILE *fpin, char *line)
         const char *p = strchr(s, '(');
         if (p && deh_header(p + 1, &n[1]) == 2)
         {
-            // The text between "(" and the number is one word.
-            const char *q = ptr_lstrip(const_cast<char *>(p + 1));
-            ok = *q && !is_space(*q);
+            ok = true;
             indexnum = n[1];
         }
     }
@@ -1970,10 +1975,10 @@ void deh_procZvxCodePointers(DEHFILE *fpin, char *line)
             if (deh_numbers(s, &n, 1, &rest) == 1)
             {
                 items = 2;
-                rest = ptr_lstrip(const_cast<char *>(rest));
+                rest = ptr_lstrip(rest);
                 if (*rest == '=')
                 {
-                    rest = ptr_lstrip(const_cast<char *>(rest + 1));
+                    rest = ptr_lstrip(rest + 1);
                     const char *e = rest;
                     while (*e && !is_space(*e))
                         e++;
