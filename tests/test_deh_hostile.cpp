@@ -69,7 +69,8 @@ TEST(DehHostile, RefusedInputsAreLoggedAndChangeNothing)
           "Bad pointer number -1"}},
         {"unknown mnemonics and blocks", "[STRINGS]\nFONTCOLOR = 3\nBEX_HELP = x\n\n[SPRITES]\nTROO = ABCD\n\n"
                                          "[SOUNDS]\nPISTOL = BANG\n\nThing 2\nMBF bits = LOGRAV\n",
-         {"Invalid string key 'FONTCOLOR'", "Unmatched Block: '[SPRITES]'", "Unmatched Block: '[SOUNDS]'"}},
+         {"Invalid string key 'FONTCOLOR'", "Unmatched Block: '[SPRITES]'", "Unmatched Block: '[SOUNDS]'",
+          "Invalid mobj string index for 'MBF bits'"}},
     };
     const Tables pristine;
     const std::string before = pristine.Dump();

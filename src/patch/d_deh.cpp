@@ -1325,10 +1325,12 @@ void deh_procThing(DEHFILE *fpin, char *line)
             deh_log("Bad data pair in '%s'\n", in.buf);
             continue;
         }
+        bool known = false;
         for (int iy = 0; iy < DEH_MOBJINFOMAX; iy++)
         {
             if (strcasecmp(key, deh_mobjinfo[iy].name))
                 continue;
+            known = true;
             if (iy == DEH_BITS && value == 0)
             {
                 // Flag names joined by ",", "+", "|" or white space.
@@ -1365,6 +1367,8 @@ void deh_procThing(DEHFILE *fpin, char *line)
             deh_log("Assigned %d to %s(%lld) at index %d\n", v, key, (long long)indexnum, iy);
             break;
         }
+        if (!known)
+            deh_log("Invalid mobj string index for '%s'\n", key);
     }
 }
 
@@ -1688,10 +1692,12 @@ void deh_procCheat(DEHFILE *fpin, char *line)
             continue;
         }
         deh_log("- %s\n", in.buf);
+        bool known = false;
         for (int iy = 0; cheat[iy].cheat; iy++)
         {
             if (!cheat[iy].deh_cheat || strcasecmp(key, cheat[iy].deh_cheat))
                 continue;
+            known = true;
             // Short words are padded with 0xFF up to the old length: the new
             // word ends at the first of them.
             std::string word(strval);
@@ -1714,6 +1720,8 @@ void deh_procCheat(DEHFILE *fpin, char *line)
             deh_log("Assigned new cheat '%s' to cheat '%s'at index %d\n", p, cheat[iy].deh_cheat, iy);
             break;
         }
+        if (!known)
+            deh_log("Invalid cheat string index for '%s'\n", key);
     }
 }
 
