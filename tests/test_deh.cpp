@@ -59,7 +59,7 @@ TEST(DehPatch, SnippetsChangeTheirFields)
          }},
         {"thing values, hex and octal, and refused numbers",
          "Thing 12 (Imp)\nHit points = 0x40\nMass = 010\nSpeed = 12\nInitial frame = 968\nAlert sound = 109\n"
-         "Death sound = 3\nWidth = 4294967297\nNo such key = 5\n",
+         "Death sound = 3\nWidth = 4294967297\nNo such key = 5\nReaction time=9\n   Pain chance   =   77\n",
          [](const Tables &b, const std::string &) {
              const mobjinfo_t &m = mobjinfo[MT_TROOP];
              EXPECT_EQ(m.spawnhealth, 64);
@@ -69,6 +69,8 @@ TEST(DehPatch, SnippetsChangeTheirFields)
              EXPECT_EQ(m.seesound, b.mi[MT_TROOP].seesound);
              EXPECT_EQ(m.deathsound, 3);
              EXPECT_EQ(m.radius, 1) << "the low 32 bits";
+             EXPECT_EQ(m.reactiontime, 9) << "no space before =";
+             EXPECT_EQ(m.painchance, 77);
          }},
         {"things out of range change nothing",
          "Thing 0\nHit points = 1\n\nThing 140\nHit points = 1\n\nThing 4294967298\nHit points = 1\n", Unchanged},
