@@ -7,6 +7,7 @@
 // these pointers at each use, so a patch may replace it. None is ever a
 // printf format: print them with "%s" (the two quick save / load prompts
 // carry one "%s" for the save name; a patch cannot change that).
+
 // Start-up and menu texts.
 extern const char *s_D_DEVSTR;
 extern const char *s_D_CDROM;
