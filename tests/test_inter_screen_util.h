@@ -23,7 +23,7 @@ inline wadkit::Bytes Block(int w, int h, uint8_t color, int left = 0, int top = 
 // the engine's built-in lumps).
 inline void AddIntermissionPictures(wadkit::Wad &w)
 {
-    char name[16];
+    char name[32];
     w.add("INTERPIC", Block(320, 200, 4));
     for (int e = 0; e < 3; e++)
     {
