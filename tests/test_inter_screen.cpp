@@ -464,3 +464,43 @@ TEST_F(RunTest, TimedemoAndStatcopyGiveTheSameResultsOnEveryRun)
     EXPECT_NE(stats[0].find("level MAP02 next MAP03 "), std::string::npos) << stats[0];
     EXPECT_EQ(stats[0].find("MAP03 next"), std::string::npos) << stats[0];
 }
+
+TEST(InterScreenHostile, OddSizedAndBrokenPicturesDrawCleanly)
+{
+    // Pictures added after the good ones replace them: a background of one
+    // pixel, digits larger than the screen, broken headings, a pointer with
+    // absurd offsets, an empty splat.
+    Z_Init();
+    ResetGame(registered);
+    wadkit::Wad w = ScreensIwad(1);
+    w.add("WIMAP0", screentest::Block(1, 1, 3));
+    w.add("INTERPIC", wadkit::Bytes{9, 0, 9, 0});
+    w.add("WINUM0", screentest::Block(400, 250, 5, -10, -10));
+    w.add("WINUM7", wadkit::Bytes{1, 0, 1, 0, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0x7f});
+    w.add("WIOSTK", screentest::Block(64, 64, 6, 30000, -30000));
+    w.add("WIURH0", screentest::Block(300, 200, 7, 150, 100));
+    w.add("WIURH1", screentest::Block(2, 2, 8, -400, 0));
+    w.add("WISPLAT", wadkit::Bytes{});
+    w.add("WIA00000", wadkit::Bytes{0, 0});
+    w.add("CWILV00", screentest::Block(320, 255, 9, 0, 0));
+    LoadWad(w, "interhostile");
+    V_Init();
+    for (GameMode_t mode : {registered, commercial})
+    {
+        gamemode = mode;
+        wbstartstruct_t rec = Record();
+        rec.last = 0;
+        rec.next = 8;
+        rec.didsecret = true;
+        players[0] = player_t{};
+        // Through every stage, drawn on each tic.
+        EXPECT_GT(RunIntermission(rec, On({10, 300, 302})), 0);
+    }
+    netgame = true;
+    deathmatch = 1;
+    playeringame[1] = true;
+    wbstartstruct_t rec = Record();
+    rec.plyr[0].frags[1] = -1994;
+    rec.plyr[1].frags[0] = 1994;
+    EXPECT_GT(RunIntermission(rec, On({200, 202})), 0);
+}
