@@ -894,10 +894,9 @@ const predefined_lump_t *W_PredefinedLumps()
     for (const built_lump_t &b : all)
         total += b.data.size();
     // Built once and kept for the whole run, outside the zone (which the
-    // fuzz harnesses empty between inputs).
-    static std::vector<byte> storage;
-    storage.assign(total, 0);
-    byte *block = storage.data();
+    // fuzz harnesses empty between inputs), and never destroyed: the exit
+    // handlers still read the built-in end screen.
+    byte *block = new byte[total ? total : 1];
     size_t at = 0;
     for (size_t i = 0; i < all.size(); i++)
     {
