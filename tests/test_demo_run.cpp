@@ -3,6 +3,7 @@
 // status and output.
 #include "test_game_util.h"
 #include "test_wad_util.h"
+#include "wadkit/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,11 @@ void WriteIwad(const std::string &path)
     const wadkit::Lump *floor = w.find("FLOOR");
     if (fend >= 0 && floor)
         w.lumps.insert(w.lumps.begin() + fend, wadkit::Lump{"GRNROCK", floor->data});
+    // The pistol the player starts with, drawn over the view.
+    wadkit::Image gun(32, 24, 100);
+    w.marker("S_START");
+    w.add("PISGA0", wadkit::encode_picture(gun, -144, -144));
+    w.marker("S_END");
     for (int m = 2; m <= 30; m++)
     {
         char n[9];
