@@ -43,6 +43,23 @@ const char *s_GOTPLASMA = "You got the plasma gun!";
 const char *s_GOTSHOTGUN = "You got the shotgun!";
 const char *s_GOTSHOTGUN2 = "You got the super shotgun!";
 
+// Key messages of locked doors and switches.
+const char *s_PD_BLUEO = "You need a blue key to activate this object";
+const char *s_PD_REDO = "You need a red key to activate this object";
+const char *s_PD_YELLOWO = "You need a yellow key to activate this object";
+const char *s_PD_BLUEK = "You need a blue key to open this door";
+const char *s_PD_REDK = "You need a red key to open this door";
+const char *s_PD_YELLOWK = "You need a yellow key to open this door";
+const char *s_PD_BLUEC = "You need a blue card to open this door";
+const char *s_PD_REDC = "You need a red card to open this door";
+const char *s_PD_YELLOWC = "You need a yellow card to open this door";
+const char *s_PD_BLUES = "You need a blue skull to open this door";
+const char *s_PD_REDS = "You need a red skull to open this door";
+const char *s_PD_YELLOWS = "You need a yellow skull to open this door";
+const char *s_PD_ANY = "Any key will open this door";
+const char *s_PD_ALL3 = "You need all three keys to open this door";
+const char *s_PD_ALL6 = "You need all six keys to open this door";
+
 // stub: the patch loader; logs what it was given.
 void ProcessDehFile(const char *filename, const char *outfilename, int lump)
 {

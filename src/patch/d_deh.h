@@ -44,4 +44,21 @@ extern const char *s_GOTPLASMA;
 extern const char *s_GOTSHOTGUN;
 extern const char *s_GOTSHOTGUN2;
 
+// Key messages of locked doors and switches.
+extern const char *s_PD_BLUEO;
+extern const char *s_PD_REDO;
+extern const char *s_PD_YELLOWO;
+extern const char *s_PD_BLUEK;
+extern const char *s_PD_REDK;
+extern const char *s_PD_YELLOWK;
+extern const char *s_PD_BLUEC;
+extern const char *s_PD_REDC;
+extern const char *s_PD_YELLOWC;
+extern const char *s_PD_BLUES;
+extern const char *s_PD_REDS;
+extern const char *s_PD_YELLOWS;
+extern const char *s_PD_ANY;
+extern const char *s_PD_ALL3;
+extern const char *s_PD_ALL6;
+
 void ProcessDehFile(const char *filename, const char *outfilename, int lump);
