@@ -8,6 +8,8 @@
 #include "p_map.h"
 #include "p_maputl.h"
 #include "p_mobj.h"
+#include "p_doors.h"
+#include "p_floor.h"
 #include "p_setup.h"
 #include "p_sight.h"
 #include "p_switch.h"
@@ -29,27 +31,6 @@ int numbraintargets_alloc;
 
 namespace
 {
-
-// stub: the floor and door starters of the level specials (until they are
-// in, a boss death that opens the level does nothing).
-enum floor_e
-{
-    lowerFloorToLowest,
-    raiseToTexture
-};
-enum vldoor_e
-{
-    doorOpen,
-    blazeOpen
-};
-int EV_DoFloor(line_t *, floor_e)
-{
-    return 0;
-}
-int EV_DoDoor(line_t *, vldoor_e)
-{
-    return 0;
-}
 
 enum dirtype_t
 {
