@@ -553,3 +553,57 @@ TEST_F(EnemyTest, MancubusVolleysAimFromTheTarget)
         EXPECT_EQ(shots[1]->momx, FixedMul(mobjinfo[MT_FATSHOT].speed, finecosine[c.second >> ANGLE_TO_FINE_SHIFT]));
     }
 }
+
+TEST_F(EnemyTest, LongScriptedFightIsPinned)
+{
+    // A hall with pillars and many kinds of monsters, and a player who
+    // sweeps it with every weapon in turn.
+    wadkit::MapBuilder m;
+    int hall = m.sector({.name = "hall", .floor = 0, .ceiling = 256});
+    m.rect(hall, 0, 0, 2048, 1536);
+    m.void_loop({{700, 300}, {700, 400}, {800, 400}, {800, 300}});
+    m.void_loop({{700, 1100}, {700, 1200}, {800, 1200}, {800, 1100}});
+    m.void_loop({{1300, 700}, {1300, 836}, {1400, 836}, {1400, 700}});
+    m.thing(1, 200, 768, 0);
+    const int kinds[] = {3004, 9, 65, 3001, 3002, 58, 3005, 3006, 71, 66, 67, 68, 69, 3003, 64, 2035, 2035};
+    int i = 0;
+    for (int type : kinds)
+    {
+        int x = 900 + (i % 6) * 180, y = 200 + (i / 6) * 450 + (i % 2) * 90;
+        m.thing(type, x, y, 180);
+        i++;
+    }
+    Start(m, sk_hard);
+    player_t &p = players[0];
+    for (int w = 0; w < NUMWEAPONS; w++)
+        p.weaponowned[w] = true;
+    for (int a = 0; a < NUMAMMO; a++)
+        p.ammo[a] = p.maxammo[a];
+    p.health = Body()->health = 300;
+    p.armorpoints = 200;
+    p.armortype = 2;
+
+    const weapontype_t order[] = {wp_shotgun, wp_chaingun, wp_missile, wp_plasma, wp_supershotgun, wp_bfg, wp_pistol};
+    bool missiles = false;
+    int hurt = 0, died = 0;
+    for (int tic = 0; tic < 700; tic++)
+    {
+        int turn = (tic / 50) % 2 ? 180 : -180;
+        int forward = tic % 120 < 60 ? 20 : -20;
+        int buttons = tic % 40 < 30 ? BT_ATTACK : 0;
+        if (tic % 100 == 0)
+            buttons = BT_CHANGE | (order[(tic / 100) % 7] << BT_WEAPONSHIFT);
+        Tics(1, Cmd(forward, tic % 70 < 20 ? 16 : 0, turn, buttons));
+        for (mobj_t *mo : Things())
+            missiles |= (mo->flags & MF_MISSILE) && mo->target && !mo->target->player;
+        hurt |= p.damagecount > 0;
+        if (p.health <= 0 && !died)
+            died = tic;
+    }
+    EXPECT_TRUE(died == 0 || died > 400) << "died at tic " << died;
+    EXPECT_GT(p.killcount, 3);
+    EXPECT_TRUE(missiles);
+    EXPECT_TRUE(hurt);
+    // Pinned: the same value in every build type (normal and sanitizer).
+    EXPECT_EQ(WorldHash(), 0xb0cd49b3u) << std::hex << WorldHash() << " kills " << p.killcount << " health " << p.health;
+}
