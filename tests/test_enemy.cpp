@@ -22,10 +22,16 @@ struct EnemyTest : ::testing::Test
 {
     Level lv;
     wadkit::MapBuilder map;
+    mobjinfo_t saved_info[NUMMOBJTYPES];
+
+    void SetUp() override { memcpy(saved_info, mobjinfo, sizeof mobjinfo); }
+    void TearDown() override { memcpy(mobjinfo, saved_info, sizeof mobjinfo); }
 
     void Start(const wadkit::MapBuilder &m, skill_t skill = sk_medium)
     {
         NewGame(skill);
+        gametic = levelstarttic = 0;
+        monsters_remember = 1;
         map = m;
         Load(lv, map);
     }
