@@ -130,7 +130,9 @@ TEST_F(WeaponTest, EachWeaponFiresWithItsAmmunitionFlashAndRefire)
         }
         EXPECT_GT(maxrefire, 0) << c.w;
         if (c.pershot)
+        {
             EXPECT_GE(before - Ammo(c.w), 2 * c.pershot) << c.w;
+        }
         Tics(80);
         EXPECT_EQ(P().refire, 0) << c.w;
     }

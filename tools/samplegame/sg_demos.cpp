@@ -204,7 +204,8 @@ int32_t AvoidAngle(const mobj_t *pmo, angle_t dir, int reach)
     return bend;
 }
 
-// The nearest monster alive that the player can see within `reach` units,
+// The nearest monster alive that the player can see within `reach` units
+// (near enough for the monsters to fight back),
 // other than `skip`.
 mobj_t *NearestFoe(mobj_t *pmo, int reach, const mobj_t *skip)
 {
@@ -343,7 +344,7 @@ class Driver
     {
         if (ignore_for_ && !--ignore_for_)
             ignored_ = nullptr;
-        mobj_t *foe = NearestFoe(mo, 1100, ignored_);
+        mobj_t *foe = NearestFoe(mo, 500, ignored_);
         if (!foe)
         {
             foe_ = nullptr;
@@ -503,6 +504,12 @@ class Driver
         return sec->ceilingheight - sec->floorheight >= 56 * FIXED_ONE;
     }
 
+    static bool Shut(int x, int y)
+    {
+        const sector_t *sec = R_PointInSubsector(x << FIXED_SHIFT, y << FIXED_SHIFT)->sector;
+        return sec->ceilingheight <= sec->floorheight;
+    }
+
     void Door(ticcmd_t *cmd, mobj_t *mo, const Step &s)
     {
         if (phase_ == 0)
@@ -529,8 +536,9 @@ class Driver
             Next();
             return;
         }
-        // Press use, and once more a while later.
-        if (t_ == 1 || t_ == s.tics / 2)
+        // Press use, and once more a while later if the door has not
+        // started to move (a second press would send a rising door back).
+        if (t_ == 1 || (t_ == s.tics / 2 && Shut(s.dx, s.dy)))
             cmd->buttons |= BT_USE;
         if (t_ >= s.tics)
             Goto(Find(s.label));
