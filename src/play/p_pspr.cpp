@@ -476,7 +476,7 @@ void A_FireShotgun2(mobj_t *, player_t *player, pspdef_t *psp)
         int t = P_Random(pr_shotgun);
         angle += (angle_t)(t - P_Random(pr_shotgun)) << 19;
         t = P_Random(pr_shotgun);
-        slope += (t - P_Random(pr_shotgun)) << 5;
+        slope += (fixed_t)((uint32_t)(t - P_Random(pr_shotgun)) << 5);
         P_LineAttack(mo, angle, MISSILERANGE, slope, damage);
     }
 }
