@@ -3,7 +3,6 @@
 // status and output.
 #include "test_game_util.h"
 #include "test_wad_util.h"
-#include "wadkit/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +28,6 @@ void WriteIwad(const std::string &path)
     const wadkit::Lump *floor = w.find("FLOOR");
     if (fend >= 0 && floor)
         w.lumps.insert(w.lumps.begin() + fend, wadkit::Lump{"GRNROCK", floor->data});
-    // The pistol the player starts with, drawn over the view, its flash and
-    // the puffs of its bullets.
-    wadkit::Image gun(32, 24, 100);
-    w.marker("S_START");
-    for (const char *name : {"PISGA0", "PISGB0", "PISGC0", "PISFA0", "PUFFA0", "PUFFB0", "PUFFC0", "PUFFD0"})
-        w.add(name, wadkit::encode_picture(gun, -144, -144));
-    w.marker("S_END");
     for (int m = 2; m <= 30; m++)
     {
         char n[9];
