@@ -236,7 +236,8 @@ Explorer Walk(int m, bool specials)
     {
         for (int i = 0; i < numlines; i++)
             if (lines[i].special)
-                fprintf(stderr, "  line %d special %d tag %d front %d(%d) back %d(%d)\n", i, lines[i].special,
+                fprintf(stderr, "  line %d (%d,%d) special %d tag %d front %d(%d) back %d(%d)\n", i,
+                        lines[i].v1->x >> 16, lines[i].v1->y >> 16, lines[i].special,
                         lines[i].tag, lines[i].frontsector ? (int)(lines[i].frontsector - sectors) : -1,
                         lines[i].frontsector ? (int)e.reached[lines[i].frontsector - sectors] : 0,
                         lines[i].backsector ? (int)(lines[i].backsector - sectors) : -1,
@@ -285,3 +286,4 @@ TEST(SampleSpecials, EveryMapIsFinishedThroughTheEngine)
     // MAP01's exit (behind its doors) is out of reach.
     EXPECT_FALSE(Walk(1, false).exits.count(0));
 }
+
