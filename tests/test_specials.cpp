@@ -1226,3 +1226,38 @@ TEST(SpecialsElevator, FloorAndCeilingMoveTogether)
     P_CrossSpecialLine(line, 0, players[0].mo);
     EXPECT_EQ(CountThinkers(T_MoveElevator), 0);
 }
+
+TEST(SpecialsGeneralized, DispatchRulesOfTheRanges)
+{
+    wadkit::MapBuilder b = Level();
+    line_t *line = LineWith(62);
+    side_t &front = sides[line->sidenum[0]];
+    const int texture = front.bottomtexture;
+    mobj_t *imp = P_SpawnMobj(100 * U, 1100 * U, 0, MT_TROOP);
+
+    // A generalized door, switch once, tag matching no sector: the use
+    // answers true, but nothing started, so the texture and the special stay.
+    line->special = (int16_t)(0x3C00 | SwitchOnce);
+    line->tag = 99;
+    EXPECT_TRUE(P_UseSpecialLine(players[0].mo, line, 0));
+    EXPECT_EQ(line->special, (int16_t)(0x3C00 | SwitchOnce));
+    EXPECT_EQ(front.bottomtexture, texture);
+    // Walk and gun kinds answer false to a use; monsters need the door's
+    // monster bit; tag 0 is refused unless the kind is manual.
+    line->special = (int16_t)(0x3C00 | WalkOnce);
+    EXPECT_FALSE(P_UseSpecialLine(players[0].mo, line, 0));
+    line->special = (int16_t)(0x3C00 | SwitchOnce);
+    EXPECT_FALSE(P_UseSpecialLine(imp, line, 0));
+    line->special = (int16_t)(0x3C00 | 0x80 | SwitchOnce);
+    EXPECT_TRUE(P_UseSpecialLine(imp, line, 0));
+    line->tag = 0;
+    EXPECT_FALSE(P_UseSpecialLine(players[0].mo, line, 0));
+    line->special = (int16_t)(0x3C00 | PushOnce);
+    EXPECT_TRUE(P_UseSpecialLine(players[0].mo, line, 0));
+
+    // Old demos know no generalized lines: the number is not in the table.
+    wadkit::MapBuilder old = Level(109, 1);
+    line = LineWith(62);
+    line->special = (int16_t)(0x3C00 | WalkOnce);
+    EXPECT_TRUE(P_UseSpecialLine(players[0].mo, line, 0));
+}
