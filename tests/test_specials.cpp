@@ -1344,3 +1344,54 @@ TEST(SpecialsSound, ExitSwitchClicksItsOwnSound)
         S_device = {I_StartSound, I_StopSound, I_SoundIsPlaying, I_SoundID, I_UpdateSoundParams};
     }
 }
+
+TEST(SpecialsTeleport, LineToLineKeepsThePlaceAlongTheLine)
+{
+    // Entry line (tag 8) running south at x = 128; exit line running north
+    // at x = 640 in another room.
+    const std::string map = R"(
+map MAP01
+sector lta floor=0 ceiling=128
+  v 0 0
+  v 0 256
+  v 256 256
+  v 256 0
+end
+line 128 256 128 0 special=243 tag=8
+sector ltb floor=0 ceiling=128
+  v 512 0
+  v 512 256
+  v 768 256
+  v 768 0
+end
+line 640 0 640 256 tag=8
+thing player1 64 240
+)";
+    struct Case
+    {
+        bool reverse;
+        fixed_t x, y;
+        angle_t angle;
+    } cases[] = {
+        // The entry's v1 end (north) maps to the exit's v2 end (north); on
+        // the line itself, the object is nudged onto the exit's front.
+        {false, 640 * U + 1, 240 * U, 0},
+        // Reversed: to the exit's v1 end, facing back, on its back side.
+        {true, 640 * U, 16 * U, ANGLE_180},
+    };
+    for (const Case &c : cases)
+    {
+        wadkit::MapBuilder b = StartLevel(map);
+        mobj_t *mo = players[0].mo;
+        line_t *entry = LineWith(243);
+        mo->momx = 4 * U;
+        ASSERT_TRUE(EV_SilentLineTeleport(entry, 0, mo, c.reverse)) << c.reverse;
+        EXPECT_EQ(mo->x, c.x) << c.reverse;
+        EXPECT_EQ(mo->y, c.y) << c.reverse;
+        // (The angle of a line's vector is exact to a few binary units.)
+        EXPECT_NEAR((int32_t)(mo->angle - c.angle), 0, 16) << c.reverse;
+        EXPECT_EQ(mo->z, 0);
+        // From the back side nothing moves.
+        EXPECT_FALSE(EV_SilentLineTeleport(entry, 1, mo, c.reverse));
+    }
+}
