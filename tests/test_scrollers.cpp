@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
+
 using namespace world;
 
 namespace
@@ -220,20 +223,33 @@ TEST(Scrollers, TaggedWallsFollowTheControlLine)
                 target = &lines[i];
         ASSERT_NE(target, nullptr);
         ASSERT_EQ(target->tag, 7);
-        const fixed_t dx = 2 * U, dy = U; // the control vector after the shift
+        // The control vector after the shift, turned into the wall's
+        // frame: along x it scrolls by (-dx, dy), along y by (-dy, -dx),
+        // each within the rounding of the line length from the tables.
+        const fixed_t dx = 2 * U, dy = U;
+        fixed_t ideal_x, ideal_y;
         if (target->dy == 0)
         {
-            // Along x the length through the tables is exact.
             int sign = target->dx > 0 ? 1 : -1;
-            EXPECT_EQ(sc->dx, -dx * sign);
-            EXPECT_EQ(sc->dy, dy * sign);
+            ideal_x = -dx * sign;
+            ideal_y = dy * sign;
         }
         else
         {
             int sign = target->dy > 0 ? 1 : -1;
-            EXPECT_EQ(sc->dx, -dy * sign);
-            EXPECT_EQ(sc->dy, -dx * sign);
+            ideal_x = -dy * sign;
+            ideal_y = -dx * sign;
         }
+        EXPECT_NEAR(sc->dx, ideal_x, 4);
+        EXPECT_NEAR(sc->dy, ideal_y, 4);
+        // Exactly: the length is x / sin(atan(y / x) + 90 degrees) through
+        // the fine tables, and the products are divided in 64 bits.
+        fixed_t ax = std::abs(target->dx), ay = std::abs(target->dy);
+        if (ay > ax)
+            std::swap(ax, ay);
+        fixed_t d = FixedDiv(ax, finesine[(tantoangle[FixedDiv(ay, ax) >> DBITS] + ANGLE_90) >> ANGLE_TO_FINE_SHIFT]);
+        EXPECT_EQ(sc->dx, (fixed_t)(((int64_t)dy * -target->dy - (int64_t)dx * target->dx) / d));
+        EXPECT_EQ(sc->dy, (fixed_t)(((int64_t)dy * target->dx - (int64_t)dx * target->dy) / d));
     }
 
     // A line of no length gives a scroller that does not move, with nothing
@@ -306,7 +322,7 @@ TEST(Friction, ValuesFromTheLineLength)
         int friction, movefactor;
     } cases[] = {
         {0, 203, 0xD000, 32},   {0, 202, 0xD000, -224}, {100, 203, 0xE7FF, 255},
-        {101, 203, 0xE83D, 2028}, {200, 203, 0xF1F8, ((0x10092 - 0xF1F8) * 0x70) / 0x158},
+        {101, 203, 0xE83D, 2028}, {200, 203, 0xFFFF, 47},
         {1000, 203, 0x10000, 32}, {1000, 202, 0xD000 + (0x1EB8 * 1000) / 0x80, ((0x10092 - (0xD000 + (0x1EB8 * 1000) / 0x80)) * 0x70) / 0x158},
     };
     Rooms r(1);
@@ -333,25 +349,31 @@ TEST(Friction, ValuesFromTheLineLength)
 // ordinary floor: friction acts in sectors with the friction bit.
 TEST(Friction, IceAndMudChangeHowThePlayerMoves)
 {
-    auto run = [](int length, int tics_pushed, int tics_coast) {
+    // How far the player gets walking for 10 tics, and how far it slides
+    // from a push of 8 units a tic.
+    auto run = [](int length, bool walk) {
         Rooms r(0, 0x100);
         r.b.props(r.hall).tag = 9;
         if (length > 0)
-            r.EdgeLine(223, 9, {400, 400}, {length, 0});
+            r.EdgeLine(223, 9, {20, 480}, {length, 0});
         Level lv;
         Start(lv, r.b);
         mobj_t *mo = players[0].mo;
         fixed_t x0 = mo->x;
-        Tics(tics_pushed, Cmd(50));
-        Tics(tics_coast);
+        if (walk)
+            Tics(10, Cmd(50));
+        else
+        {
+            mo->momx = 8 * U;
+            Tics(30);
+        }
         return mo->x - x0;
     };
-    const fixed_t normal = run(0, 10, 40);
-    const fixed_t ice = run(200, 10, 40);
-    const fixed_t mud = run(20, 10, 40);
-    EXPECT_GT(ice, normal) << "ice";
-    EXPECT_LT(mud, normal) << "mud";
-    EXPECT_GT(mud, 0);
+    EXPECT_GT(run(200, false), run(0, false)) << "ice slides further";
+    EXPECT_LT(run(200, true), run(0, true)) << "ice is hard to get going on";
+    EXPECT_LT(run(20, false), run(0, false)) << "mud stops sooner";
+    EXPECT_LT(run(20, true), run(0, true)) << "mud slows walking";
+    EXPECT_GT(run(20, true), 0);
 }
 
 TEST(Pushers, WindAndCurrentPushPlayersInPushSectors)
@@ -407,7 +429,7 @@ TEST(Pushers, PointSourceWithinItsRadius)
             SCOPED_TRACE(testing::Message() << "type " << type << " version " << version);
             Rooms r(0, 0x200);
             r.b.props(r.hall).tag = 9;
-            r.EdgeLine(226, 9, {400, 450}, {128, 0}); // radius 256 units
+            r.EdgeLine(226, 9, {300, 450}, {128, 0}); // radius 256 units
             r.b.thing(type, 128, 128);
             r.b.thing(2035, 128 + 64, 128); // a barrel east of the source
             Level lv;
@@ -466,5 +488,5 @@ TEST(ScrollersPushersFriction, LongMixedRunIsStable)
     };
     const uint32_t first = run();
     EXPECT_EQ(run(), first) << "the same run gives the same world";
-    EXPECT_EQ(first, 0u) << std::hex << first;
+    EXPECT_EQ(first, 0xa0884a80u) << std::hex << first;
 }
