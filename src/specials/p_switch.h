@@ -33,3 +33,5 @@ void P_InitSwitchList();
 bool P_UseSpecialLine(mobj_t *thing, line_t *line, int side);
 void P_ChangeSwitchTexture(line_t *line, int useAgain);
 void P_StartButton(line_t *line, bwhere_e w, int texture, int time);
+// Puts a button's texture back, clicks and frees the record.
+void P_FinishButton(button_t *b);
