@@ -49,6 +49,10 @@ bool IsUse(int s)
                                       64,  65,  66,  67,  68,  69,  70,  71,  99,  101, 102, 103, 111, 112, 113,
                                       114, 115, 116, 117, 118, 122, 123, 127, 131, 132, 133, 134, 135, 136, 137,
                                       138, 139, 140};
+    // Bit-field lines are used when their trigger is a switch or a push.
+    const unsigned u = (uint16_t)s, trigger = u & 7;
+    if (u >= 0x2F80)
+        return trigger == 2 || trigger == 3 || trigger == 6 || trigger == 7;
     return use.count(s) > 0;
 }
 
