@@ -5,6 +5,11 @@
 #include "test_specials_util.h"
 #include "test_util.h"
 
+#include "i_sound.h"
+#include "m_misc.h"
+#include "s_sound.h"
+#include "sounds.h"
+
 #include <gtest/gtest.h>
 
 using namespace spectest;
@@ -1058,4 +1063,335 @@ TEST(SpecialsRun, EveryFamilyInOneRunKeepsItsChecksum)
     // Any change to the movers' creation order, speeds, waits or random
     // draws shows here (the player's raised pistol is in it too).
     EXPECT_STREQ(line, "checksum run MAP01 564 e6a27235");
+}
+
+// ---------------------------------------------------------------------------
+// Destinations of the floor actions, the gun lines, platforms and elevators.
+
+TEST(SpecialsFloor, DestinationsSpeedsAndCrushByType)
+{
+    // The low room (floor 0, ceiling 192) has one neighbour, the lift
+    // (floor 64, ceiling 192); the lower textures between them are 128 high.
+    struct Case
+    {
+        floor_e type;
+        int dest, direction;
+        fixed_t speed;
+        bool crush;
+    } cases[] = {
+        {lowerFloor, 64, -1, FLOORSPEED, false},          {lowerFloorToLowest, 0, -1, FLOORSPEED, false},
+        {turboLower, 72, -1, FLOORSPEED * 4, false},      {raiseFloor, 192, 1, FLOORSPEED, false},
+        {raiseFloorCrush, 184, 1, FLOORSPEED, true},      {raiseFloorToNearest, 64, 1, FLOORSPEED, false},
+        {raiseFloorTurbo, 64, 1, FLOORSPEED * 4, false},  {raiseFloor24, 24, 1, FLOORSPEED, false},
+        {raiseFloor512, 512, 1, FLOORSPEED, false},       {raiseToTexture, 128, 1, FLOORSPEED, false},
+        {lowerFloorToNearest, 0, -1, FLOORSPEED, false},
+    };
+    wadkit::MapBuilder b = Level();
+    sector_t &low = Sector(b, "low");
+    low.tag = 12;
+    P_InitTagLists();
+    line_t fake = *LineWith(62);
+    fake.special = 0;
+    fake.tag = 12;
+    for (const Case &c : cases)
+    {
+        ASSERT_TRUE(EV_DoFloor(&fake, c.type)) << c.type;
+        floormove_t *f = (floormove_t *)low.floordata;
+        EXPECT_EQ(f->floordestheight, c.dest * U) << c.type;
+        EXPECT_EQ(f->direction, c.direction) << c.type;
+        EXPECT_EQ(f->speed, c.speed) << c.type;
+        EXPECT_EQ(f->crush, c.crush) << c.type;
+        // A second floor action on the busy sector is refused.
+        EXPECT_FALSE(EV_DoFloor(&fake, c.type)) << c.type;
+        P_RemoveThinker(&f->thinker);
+        low.floordata = nullptr;
+    }
+    // turboLower from the highest neighbouring floor: no 8-unit offset.
+    low.floorheight = 64 * U;
+    ASSERT_TRUE(EV_DoFloor(&fake, turboLower));
+    EXPECT_EQ(((floormove_t *)low.floordata)->floordestheight, 64 * U);
+}
+
+TEST(SpecialsFloor, RaiseToTextureWithoutLowerTexturesByLevel)
+{
+    // No lower textures around: 32000 units without compatibility, the
+    // current height plus the largest 32-bit value (wrapped) with it.
+    for (int compat : {0, 1})
+    {
+        wadkit::MapBuilder b = Level(203, compat);
+        sector_t &low = Sector(b, "low");
+        for (int i = 0; i < low.linecount; i++)
+            for (int s = 0; s < 2; s++)
+                if (low.lines[i]->sidenum[s] >= 0)
+                    sides[low.lines[i]->sidenum[s]].bottomtexture = compat ? -1 : 0;
+        low.tag = 12;
+        low.floorheight = 16 * U;
+        P_InitTagLists();
+        line_t fake = *LineWith(62);
+        fake.tag = 12;
+        ASSERT_TRUE(EV_DoFloor(&fake, raiseToTexture));
+        fixed_t want = compat ? (fixed_t)((uint32_t)(16 * U) + (uint32_t)MAXINT) : 32000 * U;
+        EXPECT_EQ(((floormove_t *)low.floordata)->floordestheight, want) << compat;
+    }
+}
+
+TEST(SpecialsGun, OnlyWhatAShotMayTrigger)
+{
+    wadkit::MapBuilder b = Level();
+    sector_t &low = Sector(b, "low");
+    line_t *line = LineWith(62);
+    const int on = R_TextureNumForName("SW1BRCOM"), off = R_TextureNumForName("SW2BRCOM");
+    low.tag = 2; // the line's tag
+    P_InitTagLists();
+    mobj_t *imp = P_SpawnMobj(100 * U, 1100 * U, 0, MT_TROOP);
+    // A monster's shot sets off only 46.
+    line->special = 24;
+    P_ShootSpecialLine(imp, line);
+    EXPECT_EQ(low.floordata, nullptr);
+    EXPECT_EQ(line->special, 24);
+    // The player's shot raises the floors (gun once: the switch is used up).
+    P_ShootSpecialLine(players[0].mo, line);
+    EXPECT_NE(low.floordata, nullptr);
+    EXPECT_EQ(line->special, 0);
+    EXPECT_EQ(sides[line->sidenum[0]].bottomtexture, off);
+    // 46 opens for anyone and stays.
+    sides[line->sidenum[0]].bottomtexture = (int16_t)on;
+    line->special = 46;
+    P_ShootSpecialLine(imp, line);
+    EXPECT_EQ(line->special, 46);
+    EXPECT_EQ(sides[line->sidenum[0]].bottomtexture, off);
+}
+
+TEST(SpecialsPlat, PerpetualLiftDrawsItsFirstDirection)
+{
+    wadkit::MapBuilder b = Level();
+    sector_t &lift = Sector(b, "lift");
+    rng_t saved = rng;
+    int want = P_Random(pr_plats) & 1;
+    rng = saved;
+    line_t *line = LineWith(62);
+    line->special = 87; // walk repeatable perpetual platform
+    P_CrossSpecialLine(line, 0, players[0].mo);
+    plat_t *plat = (plat_t *)lift.floordata;
+    ASSERT_NE(plat, nullptr);
+    EXPECT_EQ((int)plat->status, want);
+    EXPECT_EQ(plat->low, 0);
+    EXPECT_EQ(plat->high, 64 * U);
+    // Stopped by 89 and restarted by 87 in the same state.
+    plat_e status = plat->status;
+    line->special = 89;
+    P_CrossSpecialLine(line, 0, players[0].mo);
+    EXPECT_EQ(plat->status, in_stasis);
+    EXPECT_EQ(plat->thinker.function, nullptr);
+    line->special = 87;
+    P_CrossSpecialLine(line, 0, players[0].mo);
+    EXPECT_EQ(plat->status, status);
+    EXPECT_EQ(lift.floordata, plat);
+}
+
+TEST(SpecialsPlat, ToggleMovesTheFloorToTheCeilingAndBack)
+{
+    wadkit::MapBuilder b = Level();
+    sector_t &lift = Sector(b, "lift");
+    line_t *line = LineWith(62);
+    line->special = 211;
+    EXPECT_TRUE(P_UseSpecialLine(players[0].mo, line, 0));
+    Tics(1);
+    EXPECT_EQ(lift.floorheight, 192 * U);
+    EXPECT_TRUE(P_UseSpecialLine(players[0].mo, line, 0));
+    Tics(1);
+    EXPECT_EQ(lift.floorheight, 64 * U);
+}
+
+TEST(SpecialsElevator, FloorAndCeilingMoveTogether)
+{
+    wadkit::MapBuilder b = Level();
+    sector_t &low = Sector(b, "low");
+    line_t *line = LineWith(62);
+    line->special = 228; // walk repeatable elevator up
+    line->tag = 12;
+    low.tag = 12;
+    P_InitTagLists();
+    Place(128, 128, 0);
+    P_CrossSpecialLine(line, 0, players[0].mo);
+    elevator_t *e = (elevator_t *)low.floordata;
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(low.ceilingdata, e);
+    EXPECT_EQ(e->floordestheight, 64 * U);
+    EXPECT_EQ(e->ceilingdestheight, 256 * U);
+    Tics(17);
+    EXPECT_EQ(low.floorheight, 64 * U);
+    EXPECT_EQ(low.ceilingheight, 256 * U);
+    EXPECT_EQ(low.floordata, nullptr);
+    EXPECT_EQ(low.ceilingdata, nullptr);
+    // In old demos the number does nothing.
+    wadkit::MapBuilder old = Level(109, 1);
+    line = LineWith(62);
+    line->special = 228;
+    P_CrossSpecialLine(line, 0, players[0].mo);
+    EXPECT_EQ(CountThinkers(T_MoveElevator), 0);
+}
+
+TEST(SpecialsGeneralized, DispatchRulesOfTheRanges)
+{
+    wadkit::MapBuilder b = Level();
+    line_t *line = LineWith(62);
+    side_t &front = sides[line->sidenum[0]];
+    const int texture = front.bottomtexture;
+    mobj_t *imp = P_SpawnMobj(100 * U, 1100 * U, 0, MT_TROOP);
+
+    // A generalized door, switch once, tag matching no sector: the use
+    // answers true, but nothing started, so the texture and the special stay.
+    line->special = (int16_t)(0x3C00 | SwitchOnce);
+    line->tag = 99;
+    EXPECT_TRUE(P_UseSpecialLine(players[0].mo, line, 0));
+    EXPECT_EQ(line->special, (int16_t)(0x3C00 | SwitchOnce));
+    EXPECT_EQ(front.bottomtexture, texture);
+    // Walk and gun kinds answer false to a use; monsters need the door's
+    // monster bit; tag 0 is refused unless the kind is manual.
+    line->special = (int16_t)(0x3C00 | WalkOnce);
+    EXPECT_FALSE(P_UseSpecialLine(players[0].mo, line, 0));
+    line->special = (int16_t)(0x3C00 | SwitchOnce);
+    EXPECT_FALSE(P_UseSpecialLine(imp, line, 0));
+    line->special = (int16_t)(0x3C00 | 0x80 | SwitchOnce);
+    EXPECT_TRUE(P_UseSpecialLine(imp, line, 0));
+    line->tag = 0;
+    EXPECT_FALSE(P_UseSpecialLine(players[0].mo, line, 0));
+    line->special = (int16_t)(0x3C00 | PushOnce);
+    EXPECT_TRUE(P_UseSpecialLine(players[0].mo, line, 0));
+
+    // Old demos know no generalized lines: the number is not in the table.
+    wadkit::MapBuilder old = Level(109, 1);
+    line = LineWith(62);
+    line->special = (int16_t)(0x3C00 | WalkOnce);
+    EXPECT_TRUE(P_UseSpecialLine(players[0].mo, line, 0));
+}
+
+// ---------------------------------------------------------------------------
+// Sounds, heard through a recording sound device.
+
+namespace
+{
+std::vector<int> heard;
+
+int RecStart(sfxinfo_t *sfx, int, int, int, int, int)
+{
+    heard.push_back((int)(sfx - S_sfx));
+    return -1;
+}
+void RecStop(int) {}
+int RecPlaying(int)
+{
+    return 0;
+}
+int RecID(int)
+{
+    return 0;
+}
+void RecUpdate(int, int, int, int) {}
+
+void ListenWithRecorder()
+{
+    heard.clear();
+    S_device = {RecStart, RecStop, RecPlaying, RecID, RecUpdate};
+    nosfxparm = false;
+    nomusicparm = true;
+    snd_card = -1;
+    pitched_sounds = 0;
+    default_numChannels = 8;
+    S_Init(15, 8);
+    displayplayer = 0;
+}
+
+int Heard(int sfx)
+{
+    int n = 0;
+    for (int h : heard)
+        n += h == sfx;
+    return n;
+}
+} // namespace
+
+TEST(SpecialsSound, BlazingDoorClosesTwiceOnlyWithCompatibility)
+{
+    for (int compat : {0, 1})
+    {
+        wadkit::MapBuilder b = Level(203, compat);
+        ListenWithRecorder();
+        LineWith(1)->special = 117;
+        Place(220, 128, 0);
+        Use();
+        EXPECT_EQ(Heard(sfx_bdopn), 1) << compat;
+        Tics(20 + 150 + 20);
+        EXPECT_EQ(Sector(b, "door").ceilingdata, nullptr) << compat;
+        EXPECT_EQ(Heard(sfx_bdcls), compat ? 2 : 1) << compat;
+        S_device = {I_StartSound, I_StopSound, I_SoundIsPlaying, I_SoundID, I_UpdateSoundParams};
+    }
+}
+
+TEST(SpecialsSound, ExitSwitchClicksItsOwnSound)
+{
+    for (int special : {11, 63})
+    {
+        wadkit::MapBuilder b = Level();
+        ListenWithRecorder();
+        line_t *line = LineWith(62);
+        line->special = (int16_t)special;
+        Place(200, 1128, 0);
+        EXPECT_TRUE(P_UseSpecialLine(players[0].mo, line, 0));
+        EXPECT_EQ(Heard(sfx_swtchx), special == 11 ? 1 : 0) << special;
+        EXPECT_EQ(Heard(sfx_swtchn), special == 11 ? 0 : 1) << special;
+        S_device = {I_StartSound, I_StopSound, I_SoundIsPlaying, I_SoundID, I_UpdateSoundParams};
+    }
+}
+
+TEST(SpecialsTeleport, LineToLineKeepsThePlaceAlongTheLine)
+{
+    // Entry line (tag 8) running south at x = 128; exit line running north
+    // at x = 640 in another room.
+    const std::string map = R"(
+map MAP01
+sector lta floor=0 ceiling=128
+  v 0 0
+  v 0 256
+  v 256 256
+  v 256 0
+end
+line 128 256 128 0 special=243 tag=8
+sector ltb floor=0 ceiling=128
+  v 512 0
+  v 512 256
+  v 768 256
+  v 768 0
+end
+line 640 0 640 256 tag=8
+thing player1 64 240
+)";
+    struct Case
+    {
+        bool reverse;
+        fixed_t x, y;
+        angle_t angle;
+    } cases[] = {
+        // The entry's v1 end (north) maps to the exit's v2 end (north); on
+        // the line itself, the object is nudged onto the exit's front.
+        {false, 640 * U + 1, 240 * U, 0},
+        // Reversed: to the exit's v1 end, facing back, on its back side.
+        {true, 640 * U, 16 * U, ANGLE_180},
+    };
+    for (const Case &c : cases)
+    {
+        wadkit::MapBuilder b = StartLevel(map);
+        mobj_t *mo = players[0].mo;
+        line_t *entry = LineWith(243);
+        mo->momx = 4 * U;
+        ASSERT_TRUE(EV_SilentLineTeleport(entry, 0, mo, c.reverse)) << c.reverse;
+        EXPECT_EQ(mo->x, c.x) << c.reverse;
+        EXPECT_EQ(mo->y, c.y) << c.reverse;
+        // (The angle of a line's vector is exact to a few binary units.)
+        EXPECT_NEAR((int32_t)(mo->angle - c.angle), 0, 16) << c.reverse;
+        EXPECT_EQ(mo->z, 0);
+        // From the back side nothing moves.
+        EXPECT_FALSE(EV_SilentLineTeleport(entry, 1, mo, c.reverse));
+    }
 }
