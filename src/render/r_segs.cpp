@@ -34,9 +34,19 @@ fixed_t rw_offset;
 fixed_t rw_scale, rw_scalestep;
 fixed_t rw_midtexturemid, rw_toptexturemid, rw_bottomtexturemid;
 
-fixed_t worldtop, worldbottom, worldhigh, worldlow;
-fixed_t pixhigh, pixlow, pixhighstep, pixlowstep;
-fixed_t topfrac, topstep, bottomfrac, bottomstep;
+// Heights relative to the eye, and the screen rows of the wall's edges in
+// 4.12 fixed point. They are kept in 64 bits: a height far from the eye
+// (seen close up, more than about 8,192 units) projects beyond the 32-bit
+// range, and the rows must still clip cleanly to the view.
+int64_t worldtop, worldbottom, worldhigh, worldlow;
+int64_t pixhigh, pixlow, pixhighstep, pixlowstep;
+int64_t topfrac, topstep, bottomfrac, bottomstep;
+
+// The full product of a height and a scale (FixedMul without truncation).
+inline int64_t RowMul(int64_t a, int64_t b)
+{
+    return ((int64_t)a * b) >> FIXED_SHIFT;
+}
 
 int16_t *maskedtexturecol; // indexed by column while a wall is stored
 
@@ -73,9 +83,11 @@ void R_RenderSegLoop()
 
     for (; rw_x < rw_stopx; rw_x++)
     {
-        int yl = (topfrac + HEIGHT_UNIT - 1) >> HEIGHT_BITS;
-        if (yl < ceil[rw_x] + 1)
-            yl = ceil[rw_x] + 1;
+        // yl and yh stay within one row outside the view, so that the clip
+        // arrays (16-bit) and the plane rows never leave the view's range;
+        // a row further out draws nothing either way.
+        int64_t top64 = (topfrac + HEIGHT_UNIT - 1) >> HEIGHT_BITS;
+        int yl = top64 <= ceil[rw_x] ? ceil[rw_x] + 1 : top64 > viewheight + 1 ? viewheight + 1 : (int)top64;
 
         if (markceiling)
         {
@@ -90,9 +102,8 @@ void R_RenderSegLoop()
             }
         }
 
-        int yh = bottomfrac >> HEIGHT_BITS;
-        if (yh >= floor[rw_x])
-            yh = floor[rw_x] - 1;
+        int64_t bottom64 = bottomfrac >> HEIGHT_BITS;
+        int yh = bottom64 < -2 ? -2 : bottom64 >= floor[rw_x] ? floor[rw_x] - 1 : (int)bottom64;
 
         if (markfloor)
         {
@@ -134,10 +145,9 @@ void R_RenderSegLoop()
         {
             if (toptexture)
             {
-                int mid = pixhigh >> HEIGHT_BITS;
+                int64_t mid64 = pixhigh >> HEIGHT_BITS;
                 pixhigh += pixhighstep;
-                if (mid >= floor[rw_x])
-                    mid = floor[rw_x] - 1;
+                int mid = mid64 >= floor[rw_x] ? floor[rw_x] - 1 : mid64 < -1 ? -1 : (int)mid64;
                 if (mid >= yl)
                 {
                     dc_yl = yl;
@@ -156,10 +166,9 @@ void R_RenderSegLoop()
 
             if (bottomtexture)
             {
-                int mid = (pixlow + HEIGHT_UNIT - 1) >> HEIGHT_BITS;
+                int64_t mid64 = (pixlow + HEIGHT_UNIT - 1) >> HEIGHT_BITS;
                 pixlow += pixlowstep;
-                if (mid <= ceil[rw_x])
-                    mid = ceil[rw_x] + 1;
+                int mid = mid64 <= ceil[rw_x] ? ceil[rw_x] + 1 : mid64 > viewheight ? viewheight : (int)mid64;
                 if (mid <= yh)
                 {
                     dc_yl = mid;
@@ -252,8 +261,8 @@ void R_StoreWallRange(int start, int stop)
         ds->scalestep = rw_scalestep = 0;
     }
 
-    worldtop = frontsector->ceilingheight - viewz;
-    worldbottom = frontsector->floorheight - viewz;
+    worldtop = (int64_t)frontsector->ceilingheight - viewz;
+    worldbottom = (int64_t)frontsector->floorheight - viewz;
 
     midtexture = toptexture = bottomtexture = 0;
     maskedtexture = false;
@@ -267,7 +276,7 @@ void R_StoreWallRange(int start, int stop)
         if (linedef->flags & ML_DONTPEGBOTTOM)
             rw_midtexturemid = frontsector->floorheight + textureheight[sidedef->midtexture] - viewz;
         else
-            rw_midtexturemid = worldtop;
+            rw_midtexturemid = (fixed_t)worldtop;
         rw_midtexturemid += sidedef->rowoffset;
         rw_midtexturemid = ReduceMid(rw_midtexturemid, sidedef->midtexture);
 
@@ -318,8 +327,8 @@ void R_StoreWallRange(int start, int stop)
             ds->silhouette |= SILHOUETTE_TOP;
         }
 
-        worldhigh = backsector->ceilingheight - viewz;
-        worldlow = backsector->floorheight - viewz;
+        worldhigh = (int64_t)backsector->ceilingheight - viewz;
+        worldlow = (int64_t)backsector->floorheight - viewz;
 
         // No upper wall between two skies.
         if (frontsector->ceilingpic == skyflatnum && backsector->ceilingpic == skyflatnum)
@@ -346,7 +355,7 @@ void R_StoreWallRange(int start, int stop)
         {
             toptexture = texturetranslation[sidedef->toptexture];
             if (linedef->flags & ML_DONTPEGTOP)
-                rw_toptexturemid = worldtop;
+                rw_toptexturemid = (fixed_t)worldtop;
             else
                 rw_toptexturemid = backsector->ceilingheight + textureheight[sidedef->toptexture] - viewz;
         }
@@ -354,9 +363,9 @@ void R_StoreWallRange(int start, int stop)
         {
             bottomtexture = texturetranslation[sidedef->bottomtexture];
             if (linedef->flags & ML_DONTPEGBOTTOM)
-                rw_bottomtexturemid = worldtop;
+                rw_bottomtexturemid = (fixed_t)worldtop;
             else
-                rw_bottomtexturemid = worldlow;
+                rw_bottomtexturemid = (fixed_t)worldlow;
         }
         rw_toptexturemid += sidedef->rowoffset;
         rw_bottomtexturemid += sidedef->rowoffset;
@@ -402,10 +411,10 @@ void R_StoreWallRange(int start, int stop)
     worldtop >>= 4;
     worldbottom >>= 4;
 
-    topstep = -FixedMul(rw_scalestep, worldtop);
-    topfrac = (centeryfrac >> 4) - FixedMul(worldtop, rw_scale);
-    bottomstep = -FixedMul(rw_scalestep, worldbottom);
-    bottomfrac = (centeryfrac >> 4) - FixedMul(worldbottom, rw_scale);
+    topstep = -RowMul(rw_scalestep, worldtop);
+    topfrac = (centeryfrac >> 4) - RowMul(worldtop, rw_scale);
+    bottomstep = -RowMul(rw_scalestep, worldbottom);
+    bottomfrac = (centeryfrac >> 4) - RowMul(worldbottom, rw_scale);
 
     if (backsector)
     {
@@ -413,13 +422,13 @@ void R_StoreWallRange(int start, int stop)
         worldlow >>= 4;
         if (worldhigh < worldtop)
         {
-            pixhigh = (centeryfrac >> 4) - FixedMul(worldhigh, rw_scale);
-            pixhighstep = -FixedMul(rw_scalestep, worldhigh);
+            pixhigh = (centeryfrac >> 4) - RowMul(worldhigh, rw_scale);
+            pixhighstep = -RowMul(rw_scalestep, worldhigh);
         }
         if (worldlow > worldbottom)
         {
-            pixlow = (centeryfrac >> 4) - FixedMul(worldlow, rw_scale);
-            pixlowstep = -FixedMul(rw_scalestep, worldlow);
+            pixlow = (centeryfrac >> 4) - RowMul(worldlow, rw_scale);
+            pixlowstep = -RowMul(rw_scalestep, worldlow);
         }
     }
 
