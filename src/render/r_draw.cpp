@@ -11,6 +11,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 int dc_x, dc_yl, dc_yh;
 const byte *dc_source;
 fixed_t dc_texturemid;
@@ -45,6 +49,17 @@ const int fuzzoffset[FUZZTABLE] = {
 
 byte *translationtables;
 
+#if defined(__SSE2__)
+// Keeps four indexes stored from a vector register in memory: reading them
+// back one at a time is cheaper than moving each lane out of the register.
+template <typename T> inline void ReadBack(T (&v)[4])
+{
+#if defined(__GNUC__)
+    __asm__ volatile("" : "+m"(v));
+#endif
+}
+#endif
+
 namespace
 {
 // The range check shared by the texture-reading column drawers. The rows and
@@ -56,20 +71,72 @@ inline void CheckColumn(const char *what)
         I_Error("%s: %i to %i at %i", what, dc_yl, dc_yh, dc_x);
 }
 
+// Draws count pixels from dest down through the per-pixel function put:
+// pixel i takes source[index(f + i * step)], where index is the 32-bit sum
+// shifted right by `shift` (arithmetically when Signed). The indexes of four
+// pixels at a time are computed in one vector register.
+template <bool Signed, typename Put>
+inline void DrawRows(byte *dest, int count, uint32_t f, uint32_t step, int shift, const byte *source, Put put)
+{
+#if defined(__SSE2__)
+    if (count >= 4)
+    {
+        __m128i vf = _mm_add_epi32(_mm_set1_epi32((int)f),
+                                   _mm_setr_epi32(0, (int)step, (int)(2 * step), (int)(3 * step)));
+        const __m128i vstep = _mm_set1_epi32((int)(4 * step));
+        const __m128i vshift = _mm_cvtsi32_si128(shift);
+        alignas(16) int32_t idx[4];
+        do
+        {
+            _mm_store_si128((__m128i *)idx, Signed ? _mm_sra_epi32(vf, vshift) : _mm_srl_epi32(vf, vshift));
+            ReadBack(idx);
+            vf = _mm_add_epi32(vf, vstep);
+            if constexpr (Signed)
+            {
+                put(dest, source[idx[0]]);
+                put(dest + SCREENWIDTH, source[idx[1]]);
+                put(dest + 2 * SCREENWIDTH, source[idx[2]]);
+                put(dest + 3 * SCREENWIDTH, source[idx[3]]);
+            }
+            else
+            {
+                put(dest, source[(uint32_t)idx[0]]);
+                put(dest + SCREENWIDTH, source[(uint32_t)idx[1]]);
+                put(dest + 2 * SCREENWIDTH, source[(uint32_t)idx[2]]);
+                put(dest + 3 * SCREENWIDTH, source[(uint32_t)idx[3]]);
+            }
+            dest += 4 * SCREENWIDTH;
+            count -= 4;
+        } while (count >= 4);
+        f = (uint32_t)_mm_cvtsi128_si32(vf);
+    }
+#endif
+    for (; count > 0; count--)
+    {
+        if constexpr (Signed)
+            put(dest, source[(int32_t)f >> shift]);
+        else
+            put(dest, source[f >> shift]);
+        dest += SCREENWIDTH;
+        f += step;
+    }
+}
+
 // Draws count pixels from dest down, through the per-pixel function put,
 // with the wrapping rule of the opaque drawer.
 template <typename Put> inline void DrawWrapped(byte *dest, int count, Put put)
 {
     const byte *source = dc_source;
     fixed_t frac = dc_texturemid + (dc_yl - centery) * dc_iscale;
+    const int h = dc_texheight;
 
-    if (dc_texheight & (dc_texheight - 1))
+    if (h & (h - 1))
     {
         // Not a power of two: wrap by whole texture heights.
-        const uint32_t h = (uint32_t)dc_texheight << FIXED_SHIFT;
-        int64_t f = (int64_t)frac % (int64_t)h;
+        const uint32_t hf = (uint32_t)h << FIXED_SHIFT;
+        int64_t f = (int64_t)frac % (int64_t)hf;
         if (f < 0)
-            f += h;
+            f += hf;
         uint32_t ufrac = (uint32_t)f;
         const uint32_t step = (uint32_t)dc_iscale;
         do
@@ -77,25 +144,29 @@ template <typename Put> inline void DrawWrapped(byte *dest, int count, Put put)
             put(dest, source[ufrac >> FIXED_SHIFT]);
             dest += SCREENWIDTH;
             ufrac += step;
-            while (ufrac >= h)
-                ufrac -= h;
+            while (ufrac >= hf)
+                ufrac -= hf;
         } while (--count);
         return;
     }
 
-    const int mask = dc_texheight - 1; // all bits when 0: no wrapping
-    const fixed_t step = dc_iscale;
-    while ((count -= 2) >= 0)
+    if (h == 0)
     {
-        put(dest, source[(frac >> FIXED_SHIFT) & mask]);
-        dest += SCREENWIDTH;
-        frac += step;
-        put(dest, source[(frac >> FIXED_SHIFT) & mask]);
-        dest += SCREENWIDTH;
-        frac += step;
+        // No wrapping: the row is frac's whole part.
+        DrawRows<true>(dest, count, (uint32_t)frac, (uint32_t)dc_iscale, FIXED_SHIFT, source, put);
+        return;
     }
-    if (count & 1)
-        put(dest, source[(frac >> FIXED_SHIFT) & mask]);
+    if (h == 1)
+    {
+        DrawRows<false>(dest, count, 0, 0, 0, source, put);
+        return;
+    }
+    // A power of two, 2^k: the row is bits 16 .. 16 + k - 1 of frac. Shifted
+    // to the top of 32 bits, the sum wraps by itself and one shift gives the
+    // row.
+    const int k = __builtin_ctz((unsigned)h);
+    const int up = FIXED_SHIFT - k;
+    DrawRows<false>(dest, count, (uint32_t)frac << up, (uint32_t)dc_iscale << up, 32 - k, source, put);
 }
 } // namespace
 
@@ -170,6 +241,32 @@ void R_DrawSpan()
     byte *dest = ylookup[ds_y] + columnofs[ds_x1];
     int count = ds_x2 - ds_x1 + 1;
 
+#if defined(__SSE2__)
+    // The flat offsets of four pixels at a time in one vector register (the
+    // same 32-bit sums, the same shifts and masks).
+    if (count >= 4)
+    {
+        __m128i vpos = _mm_add_epi32(_mm_set1_epi32((int)position),
+                                     _mm_setr_epi32(0, (int)step, (int)(2 * step), (int)(3 * step)));
+        const __m128i vstep = _mm_set1_epi32((int)(4 * step));
+        const __m128i ymask = _mm_set1_epi32(0x0fc0);
+        alignas(16) uint32_t spot[4];
+        do
+        {
+            __m128i v = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(vpos, 4), ymask), _mm_srli_epi32(vpos, 26));
+            _mm_store_si128((__m128i *)spot, v);
+            ReadBack(spot);
+            vpos = _mm_add_epi32(vpos, vstep);
+            dest[0] = colormap[source[spot[0]]];
+            dest[1] = colormap[source[spot[1]]];
+            dest[2] = colormap[source[spot[2]]];
+            dest[3] = colormap[source[spot[3]]];
+            dest += 4;
+            count -= 4;
+        } while (count >= 4);
+        position = (uint32_t)_mm_cvtsi128_si32(vpos);
+    }
+#else
     while (count >= 4)
     {
         for (int i = 0; i < 4; i++)
@@ -180,6 +277,7 @@ void R_DrawSpan()
         }
         count -= 4;
     }
+#endif
     while (count-- > 0)
     {
         unsigned spot = ((position >> 4) & 0x0fc0) | (position >> 26);
