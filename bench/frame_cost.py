@@ -15,6 +15,11 @@ Instruction counts do not depend on the machine's load, unlike timings.
 
   bench/frame_cost.py build-bench                 # DEMO1..DEMO3
   bench/frame_cost.py build-bench DEMO2 --keep out.callgrind
+  bench/frame_cost.py build-bench --bench BM_RenderSamplePlaza
+
+With --bench, the named renderer benchmark of tavlin_bench runs instead, and
+the figure is the instructions per R_RenderPlayerView (its warm-up, timed
+and digest frames together).
 
 The build directory must hold `tavlin` and `data/tavlin.wad` (any build type;
 a Release build gives the figures of the README).
@@ -129,12 +134,30 @@ SDL_RENDERER_CALLS = ["SDL_LockTexture", "SDL_UnlockTexture", "SDL_UpdateTexture
                       "SDL_RenderCopy", "SDL_RenderPresent"]
 
 
+def measure_bench(build, name):
+    out = tempfile.mktemp(prefix="tavlin_frame_cost_", suffix=".callgrind")
+    cmd = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, os.path.join(build, "tavlin_bench"),
+           "--benchmark_filter=" + name, "--benchmark_min_time=0.001"]
+    res = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if res.returncode != 0 or not os.path.exists(out):
+        sys.exit("the benchmark run failed:\n" + res.stdout[-2000:])
+    _, incl, calls = parse_callgrind(out)
+    os.remove(out)
+    frames = total_of(calls, "R_RenderPlayerView")
+    print("%s: %d frames, %.0f instructions per frame" % (name, frames, total_of(incl, "R_RenderPlayerView") / frames))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("build", help="build directory holding tavlin and data/tavlin.wad")
     ap.add_argument("demos", nargs="*", default=["DEMO1", "DEMO2", "DEMO3"])
     ap.add_argument("--keep", help="keep the callgrind output of the (single) demo in this file")
+    ap.add_argument("--bench", action="append", help="a renderer benchmark of tavlin_bench instead of demos")
     args = ap.parse_args()
+    if args.bench:
+        for b in args.bench:
+            measure_bench(args.build, b)
+        return
     cols = ["frames", "3-D view", "status bar", "heads-up display", "engine frame",
             "presentation (engine)", "presentation (SDL)"]
     print("instructions per presented frame (callgrind)")

@@ -50,9 +50,9 @@ const int fuzzoffset[FUZZTABLE] = {
 byte *translationtables;
 
 #if defined(__SSE2__)
-// Keeps four indexes stored from a vector register in memory: reading them
-// back one at a time is cheaper than moving each lane out of the register.
-template <typename T> inline void ReadBack(T (&v)[4])
+// Keeps indexes stored from vector registers in memory: reading them back
+// one at a time is cheaper than moving each lane out of a register.
+template <typename T, int N> inline void ReadBack(T (&v)[N])
 {
 #if defined(__GNUC__)
     __asm__ volatile("" : "+m"(v));
@@ -73,42 +73,47 @@ inline void CheckColumn(const char *what)
 
 // Draws count pixels from dest down through the per-pixel function put:
 // pixel i takes source[index(f + i * step)], where index is the 32-bit sum
-// shifted right by `shift` (arithmetically when Signed). The indexes of four
-// pixels at a time are computed in one vector register.
+// shifted right by `shift` (arithmetically when Signed). The indexes of
+// eight pixels at a time are computed in two vector registers.
 template <bool Signed, typename Put>
 inline void DrawRows(byte *dest, int count, uint32_t f, uint32_t step, int shift, const byte *source, Put put)
 {
 #if defined(__SSE2__)
-    if (count >= 4)
+    if (count >= 8)
     {
-        __m128i vf = _mm_add_epi32(_mm_set1_epi32((int)f),
+        __m128i va = _mm_add_epi32(_mm_set1_epi32((int)f),
                                    _mm_setr_epi32(0, (int)step, (int)(2 * step), (int)(3 * step)));
-        const __m128i vstep = _mm_set1_epi32((int)(4 * step));
+        const __m128i vstep4 = _mm_set1_epi32((int)(4 * step));
+        __m128i vb = _mm_add_epi32(va, vstep4);
+        const __m128i vstep = _mm_set1_epi32((int)(8 * step));
         const __m128i vshift = _mm_cvtsi32_si128(shift);
-        alignas(16) int32_t idx[4];
+        alignas(16) int32_t idx[8];
         do
         {
-            _mm_store_si128((__m128i *)idx, Signed ? _mm_sra_epi32(vf, vshift) : _mm_srl_epi32(vf, vshift));
-            ReadBack(idx);
-            vf = _mm_add_epi32(vf, vstep);
             if constexpr (Signed)
             {
-                put(dest, source[idx[0]]);
-                put(dest + SCREENWIDTH, source[idx[1]]);
-                put(dest + 2 * SCREENWIDTH, source[idx[2]]);
-                put(dest + 3 * SCREENWIDTH, source[idx[3]]);
+                _mm_store_si128((__m128i *)idx, _mm_sra_epi32(va, vshift));
+                _mm_store_si128((__m128i *)(idx + 4), _mm_sra_epi32(vb, vshift));
             }
             else
             {
-                put(dest, source[(uint32_t)idx[0]]);
-                put(dest + SCREENWIDTH, source[(uint32_t)idx[1]]);
-                put(dest + 2 * SCREENWIDTH, source[(uint32_t)idx[2]]);
-                put(dest + 3 * SCREENWIDTH, source[(uint32_t)idx[3]]);
+                _mm_store_si128((__m128i *)idx, _mm_srl_epi32(va, vshift));
+                _mm_store_si128((__m128i *)(idx + 4), _mm_srl_epi32(vb, vshift));
             }
-            dest += 4 * SCREENWIDTH;
-            count -= 4;
-        } while (count >= 4);
-        f = (uint32_t)_mm_cvtsi128_si32(vf);
+            ReadBack(idx);
+            va = _mm_add_epi32(va, vstep);
+            vb = _mm_add_epi32(vb, vstep);
+            for (int i = 0; i < 8; i++)
+            {
+                if constexpr (Signed)
+                    put(dest + i * SCREENWIDTH, source[idx[i]]);
+                else
+                    put(dest + i * SCREENWIDTH, source[(uint32_t)idx[i]]);
+            }
+            dest += 8 * SCREENWIDTH;
+            count -= 8;
+        } while (count >= 8);
+        f = (uint32_t)_mm_cvtsi128_si32(va);
     }
 #endif
     for (; count > 0; count--)
