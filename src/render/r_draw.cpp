@@ -247,29 +247,31 @@ void R_DrawSpan()
     int count = ds_x2 - ds_x1 + 1;
 
 #if defined(__SSE2__)
-    // The flat offsets of four pixels at a time in one vector register (the
-    // same 32-bit sums, the same shifts and masks).
-    if (count >= 4)
+    // The flat offsets of eight pixels at a time in two vector registers
+    // (the same 32-bit sums, the same shifts and masks).
+    if (count >= 8)
     {
-        __m128i vpos = _mm_add_epi32(_mm_set1_epi32((int)position),
-                                     _mm_setr_epi32(0, (int)step, (int)(2 * step), (int)(3 * step)));
-        const __m128i vstep = _mm_set1_epi32((int)(4 * step));
+        __m128i va = _mm_add_epi32(_mm_set1_epi32((int)position),
+                                   _mm_setr_epi32(0, (int)step, (int)(2 * step), (int)(3 * step)));
+        __m128i vb = _mm_add_epi32(va, _mm_set1_epi32((int)(4 * step)));
+        const __m128i vstep = _mm_set1_epi32((int)(8 * step));
         const __m128i ymask = _mm_set1_epi32(0x0fc0);
-        alignas(16) uint32_t spot[4];
+        alignas(16) uint32_t spot[8];
         do
         {
-            __m128i v = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(vpos, 4), ymask), _mm_srli_epi32(vpos, 26));
-            _mm_store_si128((__m128i *)spot, v);
+            _mm_store_si128((__m128i *)spot,
+                            _mm_or_si128(_mm_and_si128(_mm_srli_epi32(va, 4), ymask), _mm_srli_epi32(va, 26)));
+            _mm_store_si128((__m128i *)(spot + 4),
+                            _mm_or_si128(_mm_and_si128(_mm_srli_epi32(vb, 4), ymask), _mm_srli_epi32(vb, 26)));
             ReadBack(spot);
-            vpos = _mm_add_epi32(vpos, vstep);
-            dest[0] = colormap[source[spot[0]]];
-            dest[1] = colormap[source[spot[1]]];
-            dest[2] = colormap[source[spot[2]]];
-            dest[3] = colormap[source[spot[3]]];
-            dest += 4;
-            count -= 4;
-        } while (count >= 4);
-        position = (uint32_t)_mm_cvtsi128_si32(vpos);
+            va = _mm_add_epi32(va, vstep);
+            vb = _mm_add_epi32(vb, vstep);
+            for (int i = 0; i < 8; i++)
+                dest[i] = colormap[source[spot[i]]];
+            dest += 8;
+            count -= 8;
+        } while (count >= 8);
+        position = (uint32_t)_mm_cvtsi128_si32(va);
     }
 #else
     while (count >= 4)
