@@ -342,9 +342,13 @@ void FreeComments()
     comment_count = comment_alloc = 0;
 }
 
-// stub: the setup screens mark the row's item (dp->setup_menu) so that their
-// cursor skips a setting that an "OPTIONS" lump has changed.
-void MarkSetupItemWadSet(default_t *dp) {}
+// A setting that an "OPTIONS" lump changed stays shown on its setup screen,
+// but the cursor passes over it for the rest of the run.
+void MarkSetupItemWadSet(default_t *dp)
+{
+    if (dp->setup_menu)
+        dp->setup_menu->m_flags |= SM_NOCURSOR;
+}
 
 bool IsBlank(const std::string &s)
 {
