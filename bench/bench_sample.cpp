@@ -26,6 +26,8 @@
 #include "wadkit/fixtures.h"
 #include "z_zone.h"
 
+#include "bench_util.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -99,6 +101,16 @@ static void BM_RenderSamplePlaza(benchmark::State &state)
     }
     state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
     state.counters["sectors"] = numsectors;
+    // A digest of the 256 frames (outside the timing), to compare the
+    // pictures of two builds.
+    uint32_t digest = 2166136261u;
+    for (int i = 0; i < 256; i++)
+    {
+        p.mo->angle = start + (angle_t)i * (ANGLE_MAX / 256);
+        R_RenderPlayerView(&p);
+        digest = FrameDigest(digest, screens[0]);
+    }
+    state.counters["digest"] = digest;
     if (const char *shot = getenv("TAVLIN_BENCH_SHOT"))
         R_WriteScreenBMP(shot, screens[0], (const byte *)W_CacheLumpName("PLAYPAL", PU_CACHE));
 }
