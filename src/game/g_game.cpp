@@ -476,6 +476,65 @@ void G_WriteStatCopy(const char *dest, const wbstartstruct_t *w, bool episode_en
         fprintf(stderr, "Statistics not written to %s: %s\n", dest, strerror(errno));
 }
 
+namespace
+{
+
+// A fixed-point value in map units with four decimals.
+std::string MapUnits(fixed_t v)
+{
+    int64_t a = v < 0 ? -(int64_t)v : v;
+    char buf[32];
+    snprintf(buf, sizeof buf, "%s%lld.%04lld", v < 0 ? "-" : "", (long long)(a >> FIXED_SHIFT),
+             (long long)(((a & (FIXED_ONE - 1)) * 10000) >> FIXED_SHIFT));
+    return buf;
+}
+
+} // namespace
+
+void G_WriteDemoEndStats(const char *dest)
+{
+    char level[16];
+    G_MapName(level, sizeof level, gameepisode, gamemap);
+
+    std::string text;
+    char line[320];
+    snprintf(line, sizeof line, "demo-end level %s time %d\n", level, leveltime);
+    text += line;
+    for (int i = 0; i < MAXPLAYERS; i++)
+    {
+        if (!playeringame[i])
+            continue;
+        const player_t &p = players[i];
+        std::string weapons;
+        for (int w = 0; w < NUMWEAPONS; w++)
+            if (p.weaponowned[w])
+                weapons += " " + std::to_string(w + 1);
+        snprintf(line, sizeof line,
+                 "player %d health %d armor %d armortype %d ammo %d %d %d %d weapons%s kills %d items %d secrets %d",
+                 i + 1, p.health, p.armorpoints, p.armortype, p.ammo[am_clip], p.ammo[am_shell], p.ammo[am_cell],
+                 p.ammo[am_misl], weapons.empty() ? " none" : weapons.c_str(), p.killcount, p.itemcount,
+                 p.secretcount);
+        text += line;
+        if (p.mo)
+            text += " x " + MapUnits(p.mo->x) + " y " + MapUnits(p.mo->y) + " z " + MapUnits(p.mo->z);
+        text += "\n";
+    }
+    text += "end\n";
+
+    if (!strcmp(dest, "-"))
+    {
+        fputs(text.c_str(), stdout);
+        fflush(stdout);
+        return;
+    }
+    FILE *f = fopen(dest, "a");
+    bool ok = f && fputs(text.c_str(), f) >= 0;
+    if (f && fclose(f) != 0)
+        ok = false;
+    if (!ok)
+        fprintf(stderr, "Statistics not written to %s: %s\n", dest, strerror(errno));
+}
+
 void G_WorldDone()
 {
     gameaction = ga_worlddone;
@@ -1446,6 +1505,10 @@ void G_TimingLine(char *dest, size_t size, unsigned gametics, unsigned realtics)
 
 bool G_CheckDemoStatus()
 {
+    // A demo that ends in the middle of a level leaves its outcome.
+    if (statcopy && (demorecording || demoplayback) && gamestate == GS_LEVEL)
+        G_WriteDemoEndStats(statcopy);
+
     if (demorecording)
     {
         demorecording = false;

@@ -59,6 +59,9 @@ void vorn_printf(const char *format, ...) PRINTF_ATTR(1, 2);
 // -statcopy: appends the text record of a finished level to the file dest
 // ("-" for standard output). A failure is reported, never fatal.
 void G_WriteStatCopy(const char *dest, const wbstartstruct_t *stats, bool episode_ends);
+// -statcopy: appends the record of a demo that ends in the middle of a level
+// (the map, the level time, and each player's state) to dest.
+void G_WriteDemoEndStats(const char *dest);
 
 // The 0-based index of the map that follows leaving map (1-based) of episode
 // in mode; secret: left through the secret exit; prevnext: the index the
