@@ -59,6 +59,45 @@ const char *s_PD_YELLOWS = "You need a yellow skull to open this door";
 const char *s_PD_ANY = "Any key will open this door";
 const char *s_PD_ALL3 = "You need all three keys to open this door";
 const char *s_PD_ALL6 = "You need all six keys to open this door";
+// Menu prompts and messages.
+const char *s_PRESSKEY = "press a key.";
+const char *s_PRESSYN = "press y or n.";
+const char *s_QUITMSG = "are you sure you want to\nquit this great game?";
+const char *s_LOADNET = "you can't do load while in a net game!\n\npress a key.";
+const char *s_QLOADNET = "you can't quickload during a netgame!\n\npress a key.";
+const char *s_QSAVESPOT = "you haven't picked a quicksave slot yet!\n\npress a key.";
+const char *s_SAVEDEAD = "you can't save if you aren't playing!\n\npress a key.";
+const char *s_QSPROMPT = "quicksave over your game named\n\n'%s'?\n\npress y or n.";
+const char *s_QLPROMPT = "do you want to quickload the game named\n\n'%s'?\n\npress y or n.";
+const char *s_NEWGAME = "you can't start a new game\nwhile in a network game.\n\npress a key.";
+const char *s_NIGHTMARE = "are you sure? this skill level\nisn't even remotely fair.\n\npress y or n.";
+const char *s_MSGOFF = "Messages OFF";
+const char *s_MSGON = "Messages ON";
+const char *s_NETEND = "you can't end a netgame!\n\npress a key.";
+const char *s_ENDGAME = "are you sure you want to end the game?\n\npress y or n.";
+const char *s_DOSY = "(press y to quit)";
+const char *s_GAMMALVL0 = "Gamma correction OFF";
+const char *s_GAMMALVL1 = "Gamma correction level 1";
+const char *s_GAMMALVL2 = "Gamma correction level 2";
+const char *s_GAMMALVL3 = "Gamma correction level 3";
+const char *s_GAMMALVL4 = "Gamma correction level 4";
+const char *s_EMPTYSTRING = "empty slot";
+
+// Cheat messages.
+const char *s_STSTR_MUS = "Music Change";
+const char *s_STSTR_NOMUS = "IMPOSSIBLE SELECTION";
+const char *s_STSTR_DQDON = "Invulnerable Mode On";
+const char *s_STSTR_DQDOFF = "Invulnerable Mode Off";
+const char *s_STSTR_KFAADDED = "Very Happy Ammo Added";
+const char *s_STSTR_FAADDED = "Ammo (no keys) Added";
+const char *s_STSTR_NCON = "No Clipping Mode ON";
+const char *s_STSTR_NCOFF = "No Clipping Mode OFF";
+const char *s_STSTR_BEHOLD = "inVuln, Str, Inviso, Rad, Allmap, or Lite-amp";
+const char *s_STSTR_BEHOLDX = "Power-up Toggled";
+const char *s_STSTR_CHOPPERS = "... a chainsaw for every problem";
+const char *s_STSTR_CLEV = "Changing Level...";
+const char *s_STSTR_COMPON = "Compatibility Mode On";
+const char *s_STSTR_COMPOFF = "Compatibility Mode Off";
 
 // stub: the patch loader; logs what it was given.
 void ProcessDehFile(const char *filename, const char *outfilename, int lump)

@@ -60,5 +60,45 @@ extern const char *s_PD_YELLOWS;
 extern const char *s_PD_ANY;
 extern const char *s_PD_ALL3;
 extern const char *s_PD_ALL6;
+// Menu prompts and messages (the menus). Texts holding a conversion are
+// checked against the default's conversions before use.
+extern const char *s_PRESSKEY;
+extern const char *s_PRESSYN;
+extern const char *s_QUITMSG;
+extern const char *s_LOADNET;
+extern const char *s_QLOADNET;
+extern const char *s_QSAVESPOT;
+extern const char *s_SAVEDEAD;
+extern const char *s_QSPROMPT;
+extern const char *s_QLPROMPT;
+extern const char *s_NEWGAME;
+extern const char *s_NIGHTMARE;
+extern const char *s_MSGOFF;
+extern const char *s_MSGON;
+extern const char *s_NETEND;
+extern const char *s_ENDGAME;
+extern const char *s_DOSY;
+extern const char *s_GAMMALVL0;
+extern const char *s_GAMMALVL1;
+extern const char *s_GAMMALVL2;
+extern const char *s_GAMMALVL3;
+extern const char *s_GAMMALVL4;
+extern const char *s_EMPTYSTRING;
+
+// Cheat messages (the cheat codes).
+extern const char *s_STSTR_MUS;
+extern const char *s_STSTR_NOMUS;
+extern const char *s_STSTR_DQDON;
+extern const char *s_STSTR_DQDOFF;
+extern const char *s_STSTR_KFAADDED;
+extern const char *s_STSTR_FAADDED;
+extern const char *s_STSTR_NCON;
+extern const char *s_STSTR_NCOFF;
+extern const char *s_STSTR_BEHOLD;
+extern const char *s_STSTR_BEHOLDX;
+extern const char *s_STSTR_CHOPPERS;
+extern const char *s_STSTR_CLEV;
+extern const char *s_STSTR_COMPON;
+extern const char *s_STSTR_COMPOFF;
 
 void ProcessDehFile(const char *filename, const char *outfilename, int lump);
