@@ -50,7 +50,7 @@ struct MenuTest : ::testing::Test
         W_InitMultipleFiles(names, sources);
         V_Init();
         V_InitColorTranslation();
-        fake_time = 1000;
+        fake_time += 100000; // past every repeat time of an earlier case
         I_GetTime = [] { return fake_time; };
         snprintf(basesavegame, sizeof basesavegame, "%s", dir.path.c_str());
         M_Init();

@@ -200,6 +200,7 @@ void M_DrawChatStrings();
 void M_DrawHelp();
 
 bool M_SetupResponder(event_t *ev, int ch);
+void M_EndSetup();
 
 } // namespace
 
@@ -400,6 +401,7 @@ void M_StartControlPanel()
     menuactive = true;
     currentMenu = &MainDef;
     itemOn = currentMenu->lastOn;
+    M_EndSetup(); // a setup screen closed from elsewhere is not shown again
     NewDef.lastOn = (short)(default_skill - 1);
     if (NewDef.lastOn < 0 || NewDef.lastOn >= NewDef.numitems)
         NewDef.lastOn = 2;
@@ -1352,7 +1354,8 @@ setup_menu_t Item(const char *text, int flags, setup_group group, int x, int y)
     m.m_y = (short)y;
     return m;
 }
-setup_menu_t Head(const char *text, int x, int y) { return Item(text, SM_HEADING, m_null, x, y); }
+// Headings are text only: the cursor never lands on them.
+setup_menu_t Head(const char *text, int x, int y) { return Item(text, SM_HEADING | SM_NOCURSOR, m_null, x, y); }
 setup_menu_t Bind(const char *text, setup_group g, int x, int y, int *key, int *mouse = nullptr, int *joy = nullptr)
 {
     setup_menu_t m = Item(text, SM_BINDING, g, x, y);
@@ -1387,12 +1390,7 @@ setup_menu_t HelpBind(const char *text, int x, int y, int *key, int *mouse = nul
     m.m_flags |= SM_NOCURSOR;
     return m;
 }
-setup_menu_t HelpHead(const char *text, int x, int y)
-{
-    setup_menu_t m = Head(text, x, y);
-    m.m_flags |= SM_NOCURSOR;
-    return m;
-}
+setup_menu_t HelpHead(const char *text, int x, int y) { return Head(text, x, y); }
 
 constexpr int KB_X = 160, KB_PREV = 57, KB_NEXT = 310, KB_Y = 31;
 } // namespace
@@ -2182,6 +2180,19 @@ setup_menu_t *FindBinding(const setup_menu_t *self, F match, bool fixed_too)
                 return s;
         }
     return nullptr;
+}
+
+void M_EndSetup()
+{
+    if (current_setup_menu)
+        current_setup_menu[set_menu_itemon].m_flags &= ~(SM_CURSOR | SM_EDITING);
+    setup_active = false;
+    set_keybnd_active_flag = set_weapon_active = set_status_active = set_auto_active = set_enemy_active =
+        set_mess_active = set_chat_active = false;
+    colorbox_active = false;
+    default_verify = false;
+    setup_select = false;
+    setup_gather = false;
 }
 
 void StopEditing(setup_menu_t *ptr)
