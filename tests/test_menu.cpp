@@ -9,6 +9,7 @@
 #include "d_deh.h"
 #include "d_main.h"
 #include "g_game.h"
+#include "w_predef.h"
 
 #include <fstream>
 
@@ -421,4 +422,50 @@ TEST_F(MenuTest, GoldenMainSkillOptionsAndPrompt)
     M_ClearMenus();
     Key(key_endgame);
     rtest::ExpectGolden("menu_prompt", Frame());
+}
+
+TEST_F(MenuTest, SampleGameHasEveryMenuPictureAndEachFitsWhereItIsDrawn)
+{
+    // Name and the place the menus draw it (items at their menu's x and
+    // the row of their index; titles where their menu puts them).
+    struct Pic
+    {
+        const char *name;
+        int x, y;
+    } pics[] = {
+        {"M_VORN", 94, 2},     {"M_NGAME", 97, 72},   {"M_LOADG", 97, 88},    {"M_SAVEG", 97, 104},
+        {"M_OPTION", 97, 120}, {"M_QUITG", 97, 136},  {"M_RDTHIS", 97, 136},  {"M_NEWG", 96, 14},
+        {"M_SKILL", 54, 38},   {"M_JKILL", 48, 63},   {"M_ROUGH", 48, 79},    {"M_HURT", 48, 95},
+        {"M_ULTRA", 48, 111},  {"M_NMARE", 48, 127},  {"M_EPISOD", 54, 38},   {"M_EPI1", 48, 63},
+        {"M_EPI2", 48, 79},    {"M_EPI3", 48, 95},    {"M_EPI4", 48, 111},    {"M_OPTTTL", 108, 15},
+        {"M_SETUP", 60, 37},   {"M_ENDGAM", 60, 53},  {"M_MESSG", 60, 69},    {"M_MSGON", 180, 69},
+        {"M_MSGOFF", 180, 69}, {"M_SCRNSZ", 60, 85},  {"M_MSENS", 60, 117},   {"M_SVOL", 60, 133},
+        {"M_SFXVOL", 80, 64},  {"M_MUSVOL", 80, 96},  {"M_HORSEN", 60, 64},   {"M_VERSEN", 60, 96},
+        {"M_KEYBND", 59, 37},  {"M_WEAP", 59, 53},    {"M_STAT", 59, 69},     {"M_AUTO", 59, 85},
+        {"M_ENEM", 59, 101},   {"M_MESS", 59, 117},   {"M_CHAT", 59, 133},    {"M_KEYBND", 84, 2},
+        {"M_WEAP", 109, 2},    {"M_STAT", 59, 2},     {"M_AUTO", 109, 2},     {"M_ENEM", 114, 2},
+        {"M_MESS", 103, 2},    {"M_CHAT", 83, 2},     {"M_SKULL1", 65, 67},   {"M_SKULL2", 2, 0},
+        {"M_THERML", 60, 101}, {"M_THERMM", 68, 101}, {"M_THERMR", 268, 96},  {"M_THERMO", 260, 96},
+        {"M_LSLEFT", 72, 41},  {"M_LSCNTR", 80, 41},  {"M_LSRGHT", 272, 153}, {"M_BUTT1", 301, 3},
+        {"M_BUTT2", 301, 3},   {"M_COLORS", 91, 31},  {"M_PALNO", 251, 31},   {"M_SKULL1", 298, 160},
+        {"HELP2", 0, 0},       {"CREDIT", 0, 0},
+    };
+    for (const Pic &p : pics)
+    {
+        int lump = W_CheckNumForName(p.name);
+        ASSERT_GE(lump, 0) << p.name;
+        EXPECT_GE(lump, NUMPREDEFLUMPS) << p.name << " is only the engine's built-in picture";
+        patchinfo_t info;
+        ASSERT_TRUE(V_PatchInfoNum(lump, &info)) << p.name;
+        int x0 = p.x - info.leftoffset, y0 = p.y - info.topoffset;
+        EXPECT_TRUE(x0 >= 0 && y0 >= 0 && x0 + info.width <= SCREENWIDTH && y0 + info.height <= SCREENHEIGHT)
+            << p.name << " at " << p.x << "," << p.y << " is " << info.width << "x" << info.height;
+    }
+    // The colour grid marks colour y * 16 + x in the cell the chooser's
+    // cursor frames: its inside starts at (96 + 8x, 36 + 8y) on the screen.
+    std::fill(screens[0], screens[0] + SCREENWIDTH * SCREENHEIGHT, 0);
+    V_DrawPatchName(91, 31, 0, "M_COLORS");
+    for (int y = 0; y < 16; y++)
+        for (int x = 0; x < 16; x++)
+            EXPECT_EQ(screens[0][(36 + 8 * y + 3) * SCREENWIDTH + 96 + 8 * x + 3], y * 16 + x) << x << "," << y;
 }
