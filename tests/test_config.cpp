@@ -10,6 +10,7 @@
 #include "vornstat.h"
 #include "z_zone.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +21,10 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -120,10 +124,42 @@ std::string Replace(std::string text, const std::string &from, const std::string
     return text;
 }
 
-std::string TempName()
+// The start of the configuration's temporary file names (a unique part and
+// ".cfg" follow).
+std::string TempPrefix()
 {
-    return std::string("tmp") + std::string(D_VornExeName()).substr(0, 5) + ".cfg";
+    return std::string("tmp") + std::string(D_VornExeName()).substr(0, 5);
 }
+
+// Files in dir other than the given ones.
+int OtherFiles(const std::string &dir, std::initializer_list<std::string> keep)
+{
+    int count = 0;
+    for (const auto &e : fs::directory_iterator(dir))
+        count += std::find(keep.begin(), keep.end(), e.path().filename().string()) == keep.end();
+    return count;
+}
+
+// While it lives, no file can grow past the given size: writes fail as they
+// do on a full disk, for every user, root included.
+struct FileSizeLimit
+{
+    struct rlimit old;
+    void (*oldsig)(int);
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old);
+        oldsig = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, oldsig);
+    }
+};
 
 // Loads the configuration from path and returns what it printed.
 std::string Load(const std::string &path)
@@ -226,7 +262,7 @@ TEST(ConfigFile, MissingFileGivesDefaultsAndFreshSaveHasTheFileFormat)
                          ".cfg format:\n;[min-max(default)] description of variable\n"
                          ";* at end indicates variable is settable in wads\n;variable   value\n\n";
     ASSERT_EQ(text.compare(0, header.size(), header), 0) << text.substr(0, 300);
-    EXPECT_FALSE(fs::exists(dir / TempName()));
+    EXPECT_EQ(OtherFiles(dir.path, {"tavlin.cfg"}), 0);
 
     // Every row once, in table order, each as help line + value line, the
     // settings separated by one blank line.
@@ -499,22 +535,25 @@ TEST(ConfigSave, FailedSaveLeavesTheOldFileIntact)
     Load(cfg);
     snd_SfxVolume = 12;
 
-    // The temporary file cannot be created (a directory is in its place):
-    // this fails for every user, root included.
-    fs::create_directory(dir / TempName());
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(M_SaveDefaults());
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("Could not write defaults to " + dir / TempName() + ": "), std::string::npos) << err;
+    // The new contents cannot be written out.
+    std::string err;
+    {
+        FileSizeLimit full(2048); // room for the message, not the configuration
+        testing::internal::CaptureStderr();
+        bool saved = M_SaveDefaults();
+        err = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(saved);
+    }
+    EXPECT_NE(err.find("Could not write defaults to " + dir / TempPrefix()), std::string::npos) << err;
     EXPECT_NE(err.find(cfg + " left unchanged"), std::string::npos) << err;
     EXPECT_EQ(ReadText(cfg), old);
+    EXPECT_EQ(OtherFiles(dir.path, {"tavlin.cfg"}), 0);
 
-    // Once the way is clear the save goes through and leaves no temporary
-    // file behind.
-    fs::remove(dir / TempName());
+    // Once there is room the save goes through and leaves no temporary file
+    // behind.
     ASSERT_TRUE(M_SaveDefaults());
     EXPECT_NE(FindLine(Lines(ReadText(cfg)), ValueLine("sfx_volume", 12)), -1);
-    EXPECT_FALSE(fs::exists(dir / TempName()));
+    EXPECT_EQ(OtherFiles(dir.path, {"tavlin.cfg"}), 0);
 
     // A configuration path whose directory is a regular file.
     WriteText(dir / "plain", "x");
@@ -555,12 +594,19 @@ TEST(Files, WriteFileReplacesTheWholeFileAndKeepsTheOldOneOnFailure)
     EXPECT_EQ(fs::file_size(dir / "empty"), 0u);
 
     // The new contents cannot be written: the old file stays as it was.
-    fs::create_directory(name + ".tmp");
-    errno = 0;
-    EXPECT_FALSE(M_WriteFile(name.c_str(), "new data", 8));
-    EXPECT_NE(errno, 0);
-    EXPECT_EQ(ReadText(name), "short");
-    fs::remove(name + ".tmp");
+    {
+        int err;
+        bool wrote;
+        {
+            FileSizeLimit full(4);
+            errno = 0;
+            wrote = M_WriteFile(name.c_str(), "new data", 8);
+            err = errno;
+        }
+        EXPECT_FALSE(wrote);
+        EXPECT_NE(err, 0);
+        EXPECT_EQ(ReadText(name), "short");
+    }
 
     EXPECT_FALSE(M_WriteFile((dir / "no/such/dir/file").c_str(), "x", 1));
     EXPECT_FALSE(M_WriteFile(name.c_str(), nullptr, 4));
@@ -568,10 +614,57 @@ TEST(Files, WriteFileReplacesTheWholeFileAndKeepsTheOldOneOnFailure)
     EXPECT_EQ(ReadText(name), "short");
 
     // Only the target is left in the directory.
-    int count = 0;
-    for (const auto &e : fs::directory_iterator(dir.path))
-        count += e.path().filename() != "save0.dsg" && e.path().filename() != "empty";
-    EXPECT_EQ(count, 0);
+    EXPECT_EQ(OtherFiles(dir.path, {"save0.dsg", "empty"}), 0);
+}
+
+// Several instances saving the same files at once (network nodes on one
+// machine share a configuration): every save succeeds, and each file is
+// always one writer's complete contents.
+TEST(Files, ConcurrentWritersNeverClash)
+{
+    TempDir dir;
+    std::string cfg = dir / "tavlin.cfg", save = dir / "save0.dsg";
+    Load(cfg);
+    constexpr int writers = 6, rounds = 40;
+    std::vector<pid_t> pids;
+    for (int w = 0; w < writers; w++)
+    {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0)
+        {
+            std::string data(20000 + w, (char)('a' + w));
+            int failures = 0;
+            for (int i = 0; i < rounds; i++)
+            {
+                snd_SfxVolume = w;
+                failures += !M_SaveDefaults();
+                failures += !M_WriteFile(save.c_str(), data.data(), (int)data.size());
+            }
+            _exit(failures ? 1 : 0);
+        }
+        pids.push_back(pid);
+    }
+    // Meanwhile every read sees one complete file.
+    for (int i = 0; i < 200; i++)
+    {
+        std::string got = fs::exists(save) ? ReadText(save) : std::string(20000, 'a');
+        ASSERT_GE(got.size(), 20000u);
+        ASSERT_LT(got.size(), 20000u + writers);
+        EXPECT_EQ(got, std::string(got.size(), (char)('a' + (got.size() - 20000))));
+    }
+    for (pid_t pid : pids)
+    {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer's save failed";
+    }
+    std::vector<std::string> lines = Lines(ReadText(cfg));
+    int found = 0;
+    for (int w = 0; w < writers; w++)
+        found += FindLine(lines, ValueLine("sfx_volume", w)) != -1;
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(OtherFiles(dir.path, {"tavlin.cfg", "save0.dsg"}), 0);
 }
 
 TEST(Files, ReadFileReadsAllBytesIntoTheZone)

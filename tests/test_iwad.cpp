@@ -129,6 +129,43 @@ TEST(IdentifyIwad, EditionsFromTheDirectory)
     }
 }
 
+// A free commercial IWAD holds textures under the add-on editions' names;
+// the standard file names decide the mission, any other name is counted.
+TEST(IdentifyIwad, StandardNamesDecideTheCommercialMission)
+{
+    const std::vector<std::string> addon_textures = Seq("MAP", 1, 32, 2) + Seq("CAVERN", 1, 7) + Seq("MC", 1, 8);
+    const std::vector<std::string> episodes = Episodes(1, 3) + Seq("CAVERN", 1, 7);
+    const struct
+    {
+        const char *file;
+        const std::vector<std::string> &names;
+        GameMode_t mode;
+        GameMission_t mission;
+    } cases[] = {
+        {"freevorn2.wad", addon_textures, commercial, vorn2},
+        {"vorn2.wad", addon_textures, commercial, vorn2},
+        {"VORN2F.WAD", addon_textures, commercial, vorn2},
+        {"ziv.wad", addon_textures, commercial, pack_ziv},
+        {"Skavrana.wad", addon_textures, commercial, pack_skav},
+        {"mygame.wad", addon_textures, commercial, pack_ziv},
+        {"vorn2.wad", episodes, registered, vorn},
+        {"ziv.wad", episodes, registered, vorn},
+    };
+    TempDir dir;
+    for (const auto &c : cases)
+    {
+        std::string path = dir / c.file;
+        MakeIwad(path, c.names);
+        GameMode_t mode = (GameMode_t)-1;
+        GameMission_t mission = (GameMission_t)-1;
+        bool secret = false;
+        CheckIWAD(path.c_str(), &mode, &mission, &secret);
+        EXPECT_EQ(mode, c.mode) << c.file;
+        EXPECT_EQ(mission, c.mission) << c.file;
+        std::remove(path.c_str());
+    }
+}
+
 TEST(IdentifyIwadDeath, RefusedFiles)
 {
     TempDir dir;
@@ -372,6 +409,38 @@ TEST(FindIwad, SearchOrder)
     }
 }
 
+// Only when the classic places hold nothing: the desktop's data directories,
+// the per-user one first.
+TEST(FindIwad, DesktopDataDirectoriesLast)
+{
+    TempDir root;
+    fs::create_directories(root / "cwd");
+    fs::create_directories(root / "user/tavlin");
+    fs::create_directories(root / "sys1/tavlin");
+    fs::create_directories(root / "sys2/tavlin");
+    InDir in(root / "cwd");
+    Env e1("VORNWADDIR", nullptr), e2("HOME", (root / "nohome").c_str());
+    Env e3("XDG_DATA_HOME", (root / "user").c_str());
+    std::string sysdirs = "relative:" + (root / "sys1") + ":" + (root / "sys2");
+    Env e4("XDG_DATA_DIRS", sysdirs.c_str());
+    Args a{};
+    auto find = [] {
+        CaptureStdout();
+        std::string got = FindIWADFile();
+        GetCapturedStdout();
+        return got;
+    };
+    EXPECT_EQ(find(), "");
+    Touch(root / "sys2/tavlin/vorn.wad");
+    EXPECT_EQ(find(), root / "sys2/tavlin/vorn.wad");
+    Touch(root / "sys1/tavlin/freevorn2.wad");
+    EXPECT_EQ(find(), root / "sys1/tavlin/freevorn2.wad");
+    Touch(root / "user/tavlin/ziv.wad");
+    EXPECT_EQ(find(), root / "user/tavlin/ziv.wad");
+    Touch(root / "cwd/vorn1.wad");
+    EXPECT_EQ(find(), "./vorn1.wad");
+}
+
 TEST(FindIwad, MessagesAndBaseIwad)
 {
     TempDir root;
@@ -489,7 +558,11 @@ TEST(ResponseFile, Tokens)
          "-file a.wad\r\n-nomonsters\n",
          {"@args", "-warp", "1"},
          {"-file", "a.wad", "-nomonsters", "-warp", "1"}},
-        {"arguments before are lost", "-fast", {"-nosound", "@args"}, {"-fast"}},
+        {"arguments before are kept", "-fast", {"-nosound", "@args"}, {"-nosound", "-fast"}},
+        {"before, the file's tokens, after",
+         "-deathmatch",
+         {"-skill", "5", "@args", "-warp", "2"},
+         {"-skill", "5", "-deathmatch", "-warp", "2"}},
         {"a leading separator gives an empty first argument", "  -fast", {"@args"}, {"", "-fast"}},
         {"separators outside ! to z",
          "a{b|c}d~e\x80"

@@ -85,6 +85,8 @@ TEST_F(HostileTest, BadReferencesAreNamedFatalErrors)
         {"node shared", [](RowMap &r) { r.map.nodes[1].child[1] = 0; }, "node 0 is reached from two nodes"},
         {"too many nodes", [](RowMap &r) { r.map.SetRaw(ML_NODES, std::vector<byte>(28 * 32769)); },
          "lump NODES: 32769 nodes; at most 32768"},
+        {"several subsectors and no nodes", [](RowMap &r) { r.map.SetRaw(ML_NODES, {}); },
+         "lump NODES: no nodes for 3 subsectors"},
     };
     for (auto &c : cases)
     {

@@ -6,6 +6,7 @@
 #include "g_game.h"
 #include "m_argv.h"
 #include "vornstat.h"
+#include "test_util.h"
 
 #include <string>
 #include <vector>
@@ -97,6 +98,37 @@ TEST(Options, SkillEpisodeAndWarp)
         EXPECT_EQ(startmap, c.map);
         EXPECT_EQ(autostart, c.autostart);
     }
+}
+
+TEST(OptionsDeath, SkillAndEpisodeOutsideTheGameAreRefused)
+{
+    const struct
+    {
+        GameMode_t mode;
+        std::vector<const char *> args;
+        const char *message;
+    } cases[] = {
+        {commercial, {"-skill", "0"}, "Bad -skill value \"0\": the skill is a number from 1 to 5"},
+        {commercial, {"-skill", "6"}, "Bad -skill value \"6\""},
+        {commercial, {"-skill", "99"}, "Bad -skill value \"99\""},
+        {commercial, {"-skill", "x"}, "Bad -skill value \"x\""},
+        {commercial, {"-skill", ""}, "Bad -skill value \"\""},
+        {commercial, {"-episode", "2"}, "Bad -episode value \"2\": this game has only episode 1"},
+        {shareware, {"-episode", "2"}, "this game has only episode 1"},
+        {registered, {"-episode", "4"}, "Bad -episode value \"4\": the episode is a number from 1 to 3"},
+        {retail, {"-episode", "5"}, "the episode is a number from 1 to 4"},
+        {retail, {"-episode", "0"}, "Bad -episode value \"0\""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EXIT(
+            {
+                Args a(c.args);
+                gamemode = c.mode;
+                PrintFatalAtExit();
+                D_ReadSkillEpisodeOptions();
+            },
+            testing::ExitedWithCode(255), c.message)
+            << c.args[0] << " " << c.args[1];
 }
 
 TEST(Options, RuleOptions)

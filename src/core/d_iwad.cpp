@@ -18,6 +18,9 @@
 #include <cstring>
 #include <strings.h>
 
+#include <string>
+#include <vector>
+
 const char *wadfiles[MAXWADFILES + 1];
 int wadfilesource[MAXWADFILES + 1];
 int numwadfiles;
@@ -143,7 +146,11 @@ void FindResponseFile()
         char **newargv = (char **)Z_Malloc(sizeof(char *) * (MAXRESPONSEARGS + 1), PU_STATIC, nullptr);
         int newargc = 0;
         bool truncated = false;
-        newargv[newargc++] = myargv[0];
+        // Entry 0, then the arguments before the response file, its tokens,
+        // and the arguments after it.
+        for (int j = 0; j < i && newargc < MAXRESPONSEARGS; j++)
+            newargv[newargc++] = myargv[j];
+        truncated = i > newargc;
 
         // Tokens: runs of bytes '!'..'z'. The first starts at the first
         // byte; each ends at a separator, which becomes its terminator.
@@ -338,6 +345,52 @@ std::string FindIWADFile()
                 return candidate;
         }
     }
+
+    // 4. The per-user and system data directories of the desktop.
+    std::vector<std::string> datadirs;
+    const char *datahome = getenv("XDG_DATA_HOME");
+    const char *home = getenv("HOME");
+    if (datahome && *datahome == '/')
+        datadirs.push_back(datahome);
+    else if (home && *home)
+        datadirs.push_back(std::string(home) + "/.local/share");
+    const char *sysdirs = getenv("XDG_DATA_DIRS");
+    std::string list = sysdirs && *sysdirs ? sysdirs : "/usr/local/share:/usr/share";
+    for (size_t start = 0; start <= list.size();)
+    {
+        size_t colon = list.find(':', start);
+        if (colon == std::string::npos)
+            colon = list.size();
+        if (colon > start && list[start] == '/')
+            datadirs.push_back(list.substr(start, colon - start));
+        start = colon + 1;
+    }
+    for (const std::string &d : datadirs)
+    {
+        std::string dir = d + "/tavlin";
+        if (!IsDirectory(dir))
+            continue;
+        printf("Looking in %s\n", dir.c_str());
+        if (SearchDirectory(dir, custom, found))
+            return found;
+    }
+
+    // 5. The engine's own sample game: beside the program in a build tree,
+    // or in the installed data directory.
+    if (custom.empty())
+    {
+        const std::string exedir = D_VornExeDir();
+        std::vector<std::string> samples = {exedir + "/data/tavlin.wad", exedir + "/../share/tavlin/tavlin.wad"};
+#ifdef TAVLIN_DATADIR
+        samples.push_back(std::string(TAVLIN_DATADIR) + "/tavlin.wad");
+#endif
+        for (const std::string &path : samples)
+        {
+            printf("Looking for %s\n", path.c_str());
+            if (IsFile(path))
+                return path;
+        }
+    }
     return "";
 }
 
@@ -398,6 +451,23 @@ void CheckIWAD(const char *iwadname, GameMode_t *gmode, GameMission_t *gmission,
         *gmode = commercial;
         *gmission = mission1 > 3 ? pack_ziv : mission2 > 7 ? pack_skav : vorn2;
         *hassec = secret > 1;
+        // A standard file name that names a mission decides it: free IWADs
+        // of the commercial game ship textures under the add-on editions'
+        // names so that add-on maps work, which the count would mistake for
+        // an add-on edition.
+        const char *base = iwadname;
+        for (const char *c = iwadname; *c; ++c)
+            if (*c == '/' || *c == '\\')
+                base = c + 1;
+        static const struct
+        {
+            const char *name;
+            GameMission_t mission;
+        } named[] = {{"vorn2.wad", vorn2},     {"vorn2f.wad", vorn2},      {"freevorn2.wad", vorn2},
+                     {"ziv.wad", pack_ziv},    {"skavrana.wad", pack_skav}};
+        for (const auto &n : named)
+            if (!strcasecmp(base, n.name))
+                *gmission = n.mission;
     }
     else
     {

@@ -167,11 +167,22 @@ void D_ReadSkillEpisodeOptions()
     autostart = false;
     if (const char *v = OptionValue("-skill"))
     {
+        // One digit from 1 to 5; anything else would give a skill the game
+        // does not have.
+        if (v[0] < '1' || v[0] > '5' || v[1])
+            I_Error("Bad -skill value \"%s\": the skill is a number from 1 to 5", v);
         startskill = (skill_t)(v[0] - '1');
         autostart = true;
     }
     if (const char *v = OptionValue("-episode"))
     {
+        const int maxepisode = gamemode == commercial || gamemode == shareware ? 1 : gamemode == registered ? 3 : 4;
+        if (v[0] < '1' || v[0] > '0' + maxepisode || v[1])
+        {
+            if (maxepisode == 1)
+                I_Error("Bad -episode value \"%s\": this game has only episode 1", v);
+            I_Error("Bad -episode value \"%s\": the episode is a number from 1 to %d", v, maxepisode);
+        }
         startepisode = v[0] - '0';
         startmap = 1;
         autostart = true;

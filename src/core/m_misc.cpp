@@ -440,15 +440,41 @@ enum write_result_t
     rename_failed // written, but it could not replace the target
 };
 
-// Writes the data to tmp, then renames tmp over target. The old target is
-// never touched unless the new contents are complete on disk. errno tells
-// why a write failed.
-write_result_t WriteReplacing(const char *target, const char *tmp, const void *data, size_t length)
+// Writes the data to a new temporary file beside the target, then renames it
+// over target. The temporary name is made unique for every write (tmpl holds
+// "XXXXXX" followed by suffixlen bytes of suffix, and is filled in): several
+// instances writing the same file never clash, the last rename wins and the
+// target is always one complete file. The old target is never touched unless
+// the new contents are complete on disk. errno tells why a write failed.
+write_result_t WriteReplacing(const char *target, std::string &tmpl, int suffixlen, const void *data, size_t length)
 {
     errno = 0;
-    FILE *f = fopen(tmp, "wb");
-    if (!f)
+    int fd = mkstemps(tmpl.data(), suffixlen);
+    if (fd < 0)
         return write_failed;
+    // mkstemps makes the file private; give it the mode the target has, or
+    // that of a newly created file.
+    struct stat st;
+    mode_t mode;
+    if (stat(target, &st) == 0)
+        mode = st.st_mode & 07777;
+    else
+    {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    fchmod(fd, mode);
+    const char *tmp = tmpl.c_str();
+    FILE *f = fdopen(fd, "wb");
+    if (!f)
+    {
+        int err = errno;
+        close(fd);
+        remove(tmp);
+        errno = err;
+        return write_failed;
+    }
     bool ok = fwrite(data, 1, length, f) == length && fflush(f) == 0 && fsync(fileno(f)) == 0;
     int err = errno;
     if (fclose(f) != 0 && ok)
@@ -611,7 +637,7 @@ int M_ParseOption(const char *line, bool wad)
 
 const char *M_DefaultConfigPath(const char *exedir)
 {
-    const char *dir = exedir && M_DirIsWritable(exedir) ? exedir : M_UserConfigDir();
+    const char *dir = M_UseProgramDir(exedir) ? exedir : M_UserConfigDir();
     snprintf(default_config_path, sizeof default_config_path, "%s/tavlin.cfg", dir);
     return default_config_path;
 }
@@ -818,10 +844,10 @@ bool M_SaveDefaults()
         return false;
     }
 
-    char base[16];
-    snprintf(base, sizeof base, "tmp%.5s.cfg", D_VornExeName());
+    char base[24];
+    snprintf(base, sizeof base, "tmp%.5sXXXXXX.cfg", D_VornExeName());
     std::string tmp = DirPart(target) + base;
-    switch (WriteReplacing(target.c_str(), tmp.c_str(), out.data(), out.size()))
+    switch (WriteReplacing(target.c_str(), tmp, 4, out.data(), out.size()))
     {
     case write_ok:
         return true;
@@ -850,8 +876,8 @@ bool M_WriteFile(const char *name, const void *source, int length)
     std::string target = WriteTarget(name, direct);
     if (direct)
         return WriteDirect(target.c_str(), source, length);
-    std::string tmp = target + ".tmp";
-    return WriteReplacing(target.c_str(), tmp.c_str(), source, length) == write_ok;
+    std::string tmp = target + ".XXXXXX.tmp";
+    return WriteReplacing(target.c_str(), tmp, 4, source, length) == write_ok;
 }
 
 int M_ReadFile(const char *name, byte **buffer)
@@ -907,4 +933,13 @@ bool M_DirIsWritable(const char *dir)
 {
     struct stat st;
     return dir && *dir && stat(dir, &st) == 0 && S_ISDIR(st.st_mode) && access(dir, W_OK | X_OK) == 0;
+}
+
+bool M_UseProgramDir(const char *exedir)
+{
+    if (!exedir || !M_DirIsWritable(exedir))
+        return false;
+    struct stat st;
+    std::string installed = std::string(exedir) + "/../share/tavlin/tavlin.wad";
+    return stat(installed.c_str(), &st) != 0;
 }

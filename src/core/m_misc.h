@@ -227,3 +227,8 @@ const char *M_UserConfigDir();
 const char *M_UserDataDir();
 // True when dir is an existing directory this process may create files in.
 bool M_DirIsWritable(const char *dir);
+// True when the program's own files (configuration, caches) go beside the
+// program in exedir: it can be written and is not an installed program's
+// bin directory (one with the installed data in ../share/tavlin), whose
+// files go to the per-user directories instead.
+bool M_UseProgramDir(const char *exedir);

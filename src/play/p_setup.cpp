@@ -432,6 +432,10 @@ void P_LoadNodes(std::span<const byte> lump)
     // a subsector.
     if (numnodes > NF_SUBSECTOR)
         MapError(ML_NODES, "%d nodes; at most %d can be used", numnodes, (int)NF_SUBSECTOR);
+    // Without nodes the whole map is subsector 0, which is only right when
+    // there is no other.
+    if (numnodes == 0 && numsubsectors > 1)
+        MapError(ML_NODES, "no nodes for %d subsectors", numsubsectors);
     nodes = LevelArray<node_t>(numnodes);
 
     // Every node may be the child of one node only, and the root of none:

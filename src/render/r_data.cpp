@@ -533,7 +533,7 @@ void R_InitColormaps()
 std::string TranmapCachePath()
 {
     const char *exedir = D_VornExeDir();
-    std::string dir = M_DirIsWritable(exedir) ? exedir : M_UserDataDir();
+    std::string dir = M_UseProgramDir(exedir) ? exedir : M_UserDataDir();
     return dir + "/tranmap.dat";
 }
 } // namespace

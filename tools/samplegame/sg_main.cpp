@@ -6,12 +6,16 @@
 // stress maps). With --preview, DIR receives PNG sheets of every picture,
 // texture, flat and sprite, and a plan of every map, for checking by eye.
 //
+// OUTDIR also receives tavlin.png, the program's desktop icon.
+//
 // The title loop's demos are recorded last, with the engine playing the
 // game just made (written first without them to OUTDIR/tavlin-nodemos.wad,
 // removed afterwards); they go into tavlin.wad before the maps, and the
 // world checksums seen while recording go to OUTDIR/demos.checksums.
 #include "sg_demos.h"
 #include "sg_game.h"
+#include "sg_icon.h"
+#include "sg_preview.h"
 
 #include <cstdio>
 #include <cstring>
@@ -44,6 +48,7 @@ int main(int argc, char **argv)
     {
         samplegame::SampleWads w = samplegame::build_sample(!preview.empty() ? preview : std::string());
         w.bench.save(outdir + "/tavlin-bench.wad");
+        samplegame::write_png(outdir + "/tavlin.png", samplegame::to_rgb(samplegame::icon()));
 
         std::string base = outdir + "/tavlin-nodemos.wad";
         w.game.save(base);
