@@ -325,11 +325,17 @@ TEST_F(CheatTest, RefusedCheatsLeaveARecordingThatReplaysInStep)
         cmd.forwardmove = 25;
         cmd.angleturn = (int16_t)(t < 30 ? 256 : -256);
         if (t == 10)
+        {
             EXPECT_FALSE(Type("zqdqd"));
+        }
         if (t == 20)
+        {
             EXPECT_FALSE(Type("zqfa"));
+        }
         if (t == 30)
+        {
             EXPECT_FALSE(Type("killem"));
+        }
         G_Ticker();
         gametic++;
         recorded.push_back(G_WorldChecksum());
