@@ -1059,3 +1059,205 @@ TEST(SpecialsRun, EveryFamilyInOneRunKeepsItsChecksum)
     // draws shows here (the player's raised pistol is in it too).
     EXPECT_STREQ(line, "checksum run MAP01 564 e6a27235");
 }
+
+// ---------------------------------------------------------------------------
+// Destinations of the floor actions, the gun lines, platforms and elevators.
+
+TEST(SpecialsFloor, DestinationsSpeedsAndCrushByType)
+{
+    // The low room (floor 0, ceiling 192) has one neighbour, the lift
+    // (floor 64, ceiling 192); the lower textures between them are 128 high.
+    struct Case
+    {
+        floor_e type;
+        int dest, direction;
+        fixed_t speed;
+        bool crush;
+    } cases[] = {
+        {lowerFloor, 64, -1, FLOORSPEED, false},          {lowerFloorToLowest, 0, -1, FLOORSPEED, false},
+        {turboLower, 72, -1, FLOORSPEED * 4, false},      {raiseFloor, 192, 1, FLOORSPEED, false},
+        {raiseFloorCrush, 184, 1, FLOORSPEED, true},      {raiseFloorToNearest, 64, 1, FLOORSPEED, false},
+        {raiseFloorTurbo, 64, 1, FLOORSPEED * 4, false},  {raiseFloor24, 24, 1, FLOORSPEED, false},
+        {raiseFloor512, 512, 1, FLOORSPEED, false},       {raiseToTexture, 128, 1, FLOORSPEED, false},
+        {lowerFloorToNearest, 0, -1, FLOORSPEED, false},
+    };
+    wadkit::MapBuilder b = Level();
+    sector_t &low = Sector(b, "low");
+    low.tag = 12;
+    P_InitTagLists();
+    line_t fake = *LineWith(62);
+    fake.special = 0;
+    fake.tag = 12;
+    for (const Case &c : cases)
+    {
+        ASSERT_TRUE(EV_DoFloor(&fake, c.type)) << c.type;
+        floormove_t *f = (floormove_t *)low.floordata;
+        EXPECT_EQ(f->floordestheight, c.dest * U) << c.type;
+        EXPECT_EQ(f->direction, c.direction) << c.type;
+        EXPECT_EQ(f->speed, c.speed) << c.type;
+        EXPECT_EQ(f->crush, c.crush) << c.type;
+        // A second floor action on the busy sector is refused.
+        EXPECT_FALSE(EV_DoFloor(&fake, c.type)) << c.type;
+        P_RemoveThinker(&f->thinker);
+        low.floordata = nullptr;
+    }
+    // turboLower from the highest neighbouring floor: no 8-unit offset.
+    low.floorheight = 64 * U;
+    ASSERT_TRUE(EV_DoFloor(&fake, turboLower));
+    EXPECT_EQ(((floormove_t *)low.floordata)->floordestheight, 64 * U);
+}
+
+TEST(SpecialsFloor, RaiseToTextureWithoutLowerTexturesByLevel)
+{
+    // No lower textures around: 32000 units without compatibility, the
+    // current height plus the largest 32-bit value (wrapped) with it.
+    for (int compat : {0, 1})
+    {
+        wadkit::MapBuilder b = Level(203, compat);
+        sector_t &low = Sector(b, "low");
+        for (int i = 0; i < low.linecount; i++)
+            for (int s = 0; s < 2; s++)
+                if (low.lines[i]->sidenum[s] >= 0)
+                    sides[low.lines[i]->sidenum[s]].bottomtexture = compat ? -1 : 0;
+        low.tag = 12;
+        low.floorheight = 16 * U;
+        P_InitTagLists();
+        line_t fake = *LineWith(62);
+        fake.tag = 12;
+        ASSERT_TRUE(EV_DoFloor(&fake, raiseToTexture));
+        fixed_t want = compat ? (fixed_t)((uint32_t)(16 * U) + (uint32_t)MAXINT) : 32000 * U;
+        EXPECT_EQ(((floormove_t *)low.floordata)->floordestheight, want) << compat;
+    }
+}
+
+TEST(SpecialsGun, OnlyWhatAShotMayTrigger)
+{
+    wadkit::MapBuilder b = Level();
+    sector_t &low = Sector(b, "low");
+    line_t *line = LineWith(62);
+    const int on = R_TextureNumForName("SW1BRCOM"), off = R_TextureNumForName("SW2BRCOM");
+    low.tag = 2; // the line's tag
+    P_InitTagLists();
+    mobj_t *imp = P_SpawnMobj(100 * U, 1100 * U, 0, MT_TROOP);
+    // A monster's shot sets off only 46.
+    line->special = 24;
+    P_ShootSpecialLine(imp, line);
+    EXPECT_EQ(low.floordata, nullptr);
+    EXPECT_EQ(line->special, 24);
+    // The player's shot raises the floors (gun once: the switch is used up).
+    P_ShootSpecialLine(players[0].mo, line);
+    EXPECT_NE(low.floordata, nullptr);
+    EXPECT_EQ(line->special, 0);
+    EXPECT_EQ(sides[line->sidenum[0]].bottomtexture, off);
+    // 46 opens for anyone and stays.
+    sides[line->sidenum[0]].bottomtexture = (int16_t)on;
+    line->special = 46;
+    P_ShootSpecialLine(imp, line);
+    EXPECT_EQ(line->special, 46);
+    EXPECT_EQ(sides[line->sidenum[0]].bottomtexture, off);
+}
+
+TEST(SpecialsPlat, PerpetualLiftDrawsItsFirstDirection)
+{
+    wadkit::MapBuilder b = Level();
+    sector_t &lift = Sector(b, "lift");
+    rng_t saved = rng;
+    int want = P_Random(pr_plats) & 1;
+    rng = saved;
+    line_t *line = LineWith(62);
+    line->special = 87; // walk repeatable perpetual platform
+    P_CrossSpecialLine(line, 0, players[0].mo);
+    plat_t *plat = (plat_t *)lift.floordata;
+    ASSERT_NE(plat, nullptr);
+    EXPECT_EQ((int)plat->status, want);
+    EXPECT_EQ(plat->low, 0);
+    EXPECT_EQ(plat->high, 64 * U);
+    // Stopped by 89 and restarted by 87 in the same state.
+    plat_e status = plat->status;
+    line->special = 89;
+    P_CrossSpecialLine(line, 0, players[0].mo);
+    EXPECT_EQ(plat->status, in_stasis);
+    EXPECT_EQ(plat->thinker.function, nullptr);
+    line->special = 87;
+    P_CrossSpecialLine(line, 0, players[0].mo);
+    EXPECT_EQ(plat->status, status);
+    EXPECT_EQ(lift.floordata, plat);
+}
+
+TEST(SpecialsPlat, ToggleMovesTheFloorToTheCeilingAndBack)
+{
+    wadkit::MapBuilder b = Level();
+    sector_t &lift = Sector(b, "lift");
+    line_t *line = LineWith(62);
+    line->special = 211;
+    EXPECT_TRUE(P_UseSpecialLine(players[0].mo, line, 0));
+    Tics(1);
+    EXPECT_EQ(lift.floorheight, 192 * U);
+    EXPECT_TRUE(P_UseSpecialLine(players[0].mo, line, 0));
+    Tics(1);
+    EXPECT_EQ(lift.floorheight, 64 * U);
+}
+
+TEST(SpecialsElevator, FloorAndCeilingMoveTogether)
+{
+    wadkit::MapBuilder b = Level();
+    sector_t &low = Sector(b, "low");
+    line_t *line = LineWith(62);
+    line->special = 228; // walk repeatable elevator up
+    line->tag = 12;
+    low.tag = 12;
+    P_InitTagLists();
+    Place(128, 128, 0);
+    P_CrossSpecialLine(line, 0, players[0].mo);
+    elevator_t *e = (elevator_t *)low.floordata;
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(low.ceilingdata, e);
+    EXPECT_EQ(e->floordestheight, 64 * U);
+    EXPECT_EQ(e->ceilingdestheight, 256 * U);
+    Tics(17);
+    EXPECT_EQ(low.floorheight, 64 * U);
+    EXPECT_EQ(low.ceilingheight, 256 * U);
+    EXPECT_EQ(low.floordata, nullptr);
+    EXPECT_EQ(low.ceilingdata, nullptr);
+    // In old demos the number does nothing.
+    wadkit::MapBuilder old = Level(109, 1);
+    line = LineWith(62);
+    line->special = 228;
+    P_CrossSpecialLine(line, 0, players[0].mo);
+    EXPECT_EQ(CountThinkers(T_MoveElevator), 0);
+}
+
+TEST(SpecialsGeneralized, DispatchRulesOfTheRanges)
+{
+    wadkit::MapBuilder b = Level();
+    line_t *line = LineWith(62);
+    side_t &front = sides[line->sidenum[0]];
+    const int texture = front.bottomtexture;
+    mobj_t *imp = P_SpawnMobj(100 * U, 1100 * U, 0, MT_TROOP);
+
+    // A generalized door, switch once, tag matching no sector: the use
+    // answers true, but nothing started, so the texture and the special stay.
+    line->special = (int16_t)(0x3C00 | SwitchOnce);
+    line->tag = 99;
+    EXPECT_TRUE(P_UseSpecialLine(players[0].mo, line, 0));
+    EXPECT_EQ(line->special, (int16_t)(0x3C00 | SwitchOnce));
+    EXPECT_EQ(front.bottomtexture, texture);
+    // Walk and gun kinds answer false to a use; monsters need the door's
+    // monster bit; tag 0 is refused unless the kind is manual.
+    line->special = (int16_t)(0x3C00 | WalkOnce);
+    EXPECT_FALSE(P_UseSpecialLine(players[0].mo, line, 0));
+    line->special = (int16_t)(0x3C00 | SwitchOnce);
+    EXPECT_FALSE(P_UseSpecialLine(imp, line, 0));
+    line->special = (int16_t)(0x3C00 | 0x80 | SwitchOnce);
+    EXPECT_TRUE(P_UseSpecialLine(imp, line, 0));
+    line->tag = 0;
+    EXPECT_FALSE(P_UseSpecialLine(players[0].mo, line, 0));
+    line->special = (int16_t)(0x3C00 | PushOnce);
+    EXPECT_TRUE(P_UseSpecialLine(players[0].mo, line, 0));
+
+    // Old demos know no generalized lines: the number is not in the table.
+    wadkit::MapBuilder old = Level(109, 1);
+    line = LineWith(62);
+    line->special = (int16_t)(0x3C00 | WalkOnce);
+    EXPECT_TRUE(P_UseSpecialLine(players[0].mo, line, 0));
+}

@@ -446,9 +446,9 @@ void P_CrossSpecialLine(line_t *line, int side, mobj_t *thing)
         }
     }
 
-    const bool quab = demo_version >= 200;
+    const bool extended = demo_version >= 200;
 
-    if (quab)
+    if (extended)
     {
         unsigned special = (uint16_t)line->special;
         bool (*linefunc)(line_t *) = nullptr;
@@ -644,7 +644,7 @@ void P_CrossSpecialLine(line_t *line, int side, mobj_t *thing)
     case 129: EV_DoFloor(line, raiseFloorTurbo); break;
 
     default:
-        if (!quab)
+        if (!extended)
             break;
         switch (line->special)
         {

@@ -267,9 +267,9 @@ bool P_UseSpecialLine(mobj_t *thing, line_t *line, int side)
     if (side)
         return false;
 
-    const bool quab = demo_version >= 200;
+    const bool extended = demo_version >= 200;
 
-    if (quab)
+    if (extended)
     {
         bool result;
         if (UseGeneralized(thing, line, &result))
@@ -386,7 +386,7 @@ bool P_UseSpecialLine(mobj_t *thing, line_t *line, int side)
         break;
 
     default:
-        if (!quab)
+        if (!extended)
             break;
         switch (line->special)
         {
