@@ -43,6 +43,9 @@ const char *s_GOTPLASMA = "You got the plasma gun!";
 const char *s_GOTSHOTGUN = "You got the shotgun!";
 const char *s_GOTSHOTGUN2 = "You got the super shotgun!";
 
+// Saved games.
+const char *s_GGSAVED = "game saved.";
+
 // Key messages of locked doors and switches.
 const char *s_PD_BLUEO = "You need a blue key to activate this object";
 const char *s_PD_REDO = "You need a red key to activate this object";

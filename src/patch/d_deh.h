@@ -44,6 +44,9 @@ extern const char *s_GOTPLASMA;
 extern const char *s_GOTSHOTGUN;
 extern const char *s_GOTSHOTGUN2;
 
+// Saved games.
+extern const char *s_GGSAVED;
+
 // Key messages of locked doors and switches.
 extern const char *s_PD_BLUEO;
 extern const char *s_PD_REDO;
