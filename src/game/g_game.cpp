@@ -34,6 +34,7 @@
 #include "sounds.h"
 #include "st_stuff.h"
 #include "tables.h"
+#include "v_video.h"
 #include "vornstat.h"
 #include "w_wad.h"
 #include "wi_stuff.h"
@@ -1804,7 +1805,8 @@ void G_DoLoadGame()
 
     if (setsizeneeded)
         R_ExecuteSetViewSize();
-    R_FillBackScreen();
+    if (screens[1]) // drawn only once the video is up
+        R_FillBackScreen();
 
     if (!command_loadgame)
         singledemo = false;
