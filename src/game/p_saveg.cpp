@@ -1115,17 +1115,15 @@ const char *P_ParseSaveGame(const byte *data, size_t length, savegame_t *sg, con
     ByteReader r(data, length, "saved game");
     if (const char *err = P_ReadSaveHeader(r, sg))
         return err;
+    if (consoleplayer < 0 || consoleplayer >= MAXPLAYERS || !sg->playeringame[consoleplayer])
+        return "Bad savegame: this machine's player is not in the game";
     savelimits_t own;
     if (!limits)
     {
-        // The map the level set-up would load for these numbers.
-        skill_t skill;
+        // The numbers the level start would use unchanged.
         int episode = sg->episode, map = sg->map;
-        (void)skill;
-        if (episode < 1 || map < 1 || (gamemode != commercial && map > 9) ||
-            (gamemode == commercial && episode != 1 && episode != 0) ||
-            (gamemode == retail && episode > 4) || (gamemode == shareware && episode > 1) ||
-            (gamemode != retail && gamemode != commercial && episode > 3))
+        int maxepisode = gamemode == retail ? 4 : gamemode == shareware ? 1 : 3;
+        if (episode < 1 || episode > maxepisode || map < 1 || (gamemode != commercial && map > 9))
             return "Bad savegame: the episode or map is out of range";
         if (!P_SaveLimitsForMap(episode, map, &own))
             return "Bad savegame: the map it was saved on is not in the game data";
