@@ -696,7 +696,17 @@ TEST_F(SaveTest, ChecksOfSingleFields)
 TEST_F(SaveTest, SignatureQuestionAndForcedLoad)
 {
     SetUpPlay();
+    // The WAD list goes into the file and comes back as text.
+    const char *oldwads[2] = {wadfiles[0], wadfiles[1]};
+    int oldnum = numwadfiles;
+    wadfiles[0] = "/data/base.wad";
+    wadfiles[1] = "odd%s%n.wad";
+    numwadfiles = 2;
     std::vector<byte> f = G_SaveGameBytes();
+    wadfiles[0] = oldwads[0];
+    wadfiles[1] = oldwads[1];
+    numwadfiles = oldnum;
+    EXPECT_EQ(std::string((const char *)f.data() + 52), "/data/base.wad\nodd%s%n.wad\n");
     uint32_t sum = G_WorldChecksum();
     f[44] ^= 1; // another map's data
     std::string path = File("sig.dsg");
@@ -706,6 +716,9 @@ TEST_F(SaveTest, SignatureQuestionAndForcedLoad)
     G_LoadGame(path.c_str(), 0, false);
     G_DoLoadGame();
     EXPECT_EQ(messageToPrint, 1);
+    ASSERT_NE(messageString, nullptr);
+    EXPECT_EQ(std::string(messageString),
+              "Incompatible Savegame!!!\nWads expected:\n\n/data/base.wad\nodd%s%n.wad\n\nAre you sure?");
     EXPECT_EQ(G_WorldChecksum(), later); // nothing loaded yet
     messageToPrint = 0;
     menuactive = false;
@@ -717,10 +730,13 @@ TEST_F(SaveTest, SignatureQuestionAndForcedLoad)
     // A different version string asks too.
     f[44] ^= 1;
     f[24 + 8] = '9';
+    messageToPrint = 0;
+    menuactive = false;
     WriteAll(path, f);
     G_LoadGame(path.c_str(), 0, false);
     G_DoLoadGame();
     EXPECT_EQ(messageToPrint, 1);
+    EXPECT_STREQ(messageString, "Different Savegame Version!!!\n\nAre you sure?");
 }
 
 TEST_F(SaveTest, AFailedWriteLeavesThePreviousSaveIntact)
