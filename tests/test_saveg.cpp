@@ -658,9 +658,7 @@ TEST_F(SaveTest, ChecksOfSingleFields)
         uint32_t value;
         bool four;
     };
-    size_t mobj0 = players_at + SAVE_PLAYER_SIZE; // world starts here
-    ByteReader probe(good.data(), good.size());
-    (void)probe;
+    size_t world = players_at + SAVE_PLAYER_SIZE; // the world section
     std::vector<Case> cases = {
         {"skill", 41, 9, false},
         {"music", 84 + n, 100, false},
@@ -668,7 +666,7 @@ TEST_F(SaveTest, ChecksOfSingleFields)
         {"weapon", players_at + 120, 99, true},
         {"psprite state", players_at + 252, 100000, true},
         {"colour map", players_at + 244, 1000, true},
-        {"sector flat", mobj0 + 8, 30000, false},
+        {"sector flat", world + 8, 30000, false},
     };
     savegame_t sg;
     for (const Case &c : cases)
@@ -686,6 +684,13 @@ TEST_F(SaveTest, ChecksOfSingleFields)
         const char *err = P_ParseSaveGame(bad.data(), bad.size(), &sg);
         ASSERT_NE(err, nullptr) << c.what;
         EXPECT_EQ(strncmp(err, "Bad savegame", 12), 0) << c.what;
+    }
+    // A one-sided line made two-sided.
+    ASSERT_EQ(lines[0].sidenum[1], -1);
+    {
+        std::vector<byte> bad = good;
+        bad[world + (size_t)numsectors * 18] |= ML_TWOSIDED;
+        EXPECT_NE(P_ParseSaveGame(bad.data(), bad.size(), &sg), nullptr);
     }
     // An unknown map is refused before anything is started.
     std::vector<byte> bad = good;

@@ -302,6 +302,10 @@ const char *P_UnArchiveWorld(ByteReader &r, const savelimits_t &lim, savegame_t 
         l.flags = r.s16le();
         l.special = r.s16le();
         l.tag = r.s16le();
+        // Play relies on the loader's rule that only a line with a back
+        // side is two-sided.
+        if ((l.flags & ML_TWOSIDED) && lim.linesides[(size_t)i][1] == -1)
+            return "Bad savegame: a line without a back side is marked two-sided";
         for (int j = 0; j < 2; j++)
         {
             int sn = lim.linesides[(size_t)i][j];
