@@ -56,7 +56,14 @@ TEST(ShotAt, TitleLoopScreenIsWritten)
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     std::string dir = tmpl;
     std::string out = RunProgram(dir, "-shotat 5 " + dir + "/title.bmp");
-    ASSERT_NE(out.find("R_CheckShotAt: wrote " + dir + "/title.bmp at tic 5"), std::string::npos) << out;
+    // Written at the first frame composed at tic 5 or later (several tics
+    // may run before a frame when start-up is slow).
+    const std::string wrote = "R_CheckShotAt: wrote " + dir + "/title.bmp at tic ";
+    size_t at = out.find(wrote);
+    ASSERT_NE(at, std::string::npos) << out;
+    int tic = atoi(out.c_str() + at + wrote.size());
+    EXPECT_GE(tic, 5);
+    EXPECT_LT(tic, 5 + 35) << out;
 
     std::vector<uint8_t> shot;
     ASSERT_TRUE(ReadBmp(dir + "/title.bmp", shot));
