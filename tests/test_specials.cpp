@@ -5,6 +5,11 @@
 #include "test_specials_util.h"
 #include "test_util.h"
 
+#include "i_sound.h"
+#include "m_misc.h"
+#include "s_sound.h"
+#include "sounds.h"
+
 #include <gtest/gtest.h>
 
 using namespace spectest;
@@ -1260,4 +1265,133 @@ TEST(SpecialsGeneralized, DispatchRulesOfTheRanges)
     line = LineWith(62);
     line->special = (int16_t)(0x3C00 | WalkOnce);
     EXPECT_TRUE(P_UseSpecialLine(players[0].mo, line, 0));
+}
+
+// ---------------------------------------------------------------------------
+// Sounds, heard through a recording sound device.
+
+namespace
+{
+std::vector<int> heard;
+
+int RecStart(sfxinfo_t *sfx, int, int, int, int, int)
+{
+    heard.push_back((int)(sfx - S_sfx));
+    return -1;
+}
+void RecStop(int) {}
+int RecPlaying(int)
+{
+    return 0;
+}
+int RecID(int)
+{
+    return 0;
+}
+void RecUpdate(int, int, int, int) {}
+
+void ListenWithRecorder()
+{
+    heard.clear();
+    S_device = {RecStart, RecStop, RecPlaying, RecID, RecUpdate};
+    nosfxparm = false;
+    nomusicparm = true;
+    snd_card = -1;
+    pitched_sounds = 0;
+    default_numChannels = 8;
+    S_Init(15, 8);
+    displayplayer = 0;
+}
+
+int Heard(int sfx)
+{
+    int n = 0;
+    for (int h : heard)
+        n += h == sfx;
+    return n;
+}
+} // namespace
+
+TEST(SpecialsSound, BlazingDoorClosesTwiceOnlyWithCompatibility)
+{
+    for (int compat : {0, 1})
+    {
+        wadkit::MapBuilder b = Level(203, compat);
+        ListenWithRecorder();
+        LineWith(1)->special = 117;
+        Place(220, 128, 0);
+        Use();
+        EXPECT_EQ(Heard(sfx_bdopn), 1) << compat;
+        Tics(20 + 150 + 20);
+        EXPECT_EQ(Sector(b, "door").ceilingdata, nullptr) << compat;
+        EXPECT_EQ(Heard(sfx_bdcls), compat ? 2 : 1) << compat;
+        S_device = {I_StartSound, I_StopSound, I_SoundIsPlaying, I_SoundID, I_UpdateSoundParams};
+    }
+}
+
+TEST(SpecialsSound, ExitSwitchClicksItsOwnSound)
+{
+    for (int special : {11, 63})
+    {
+        wadkit::MapBuilder b = Level();
+        ListenWithRecorder();
+        line_t *line = LineWith(62);
+        line->special = (int16_t)special;
+        Place(200, 1128, 0);
+        EXPECT_TRUE(P_UseSpecialLine(players[0].mo, line, 0));
+        EXPECT_EQ(Heard(sfx_swtchx), special == 11 ? 1 : 0) << special;
+        EXPECT_EQ(Heard(sfx_swtchn), special == 11 ? 0 : 1) << special;
+        S_device = {I_StartSound, I_StopSound, I_SoundIsPlaying, I_SoundID, I_UpdateSoundParams};
+    }
+}
+
+TEST(SpecialsTeleport, LineToLineKeepsThePlaceAlongTheLine)
+{
+    // Entry line (tag 8) running south at x = 128; exit line running north
+    // at x = 640 in another room.
+    const std::string map = R"(
+map MAP01
+sector lta floor=0 ceiling=128
+  v 0 0
+  v 0 256
+  v 256 256
+  v 256 0
+end
+line 128 256 128 0 special=243 tag=8
+sector ltb floor=0 ceiling=128
+  v 512 0
+  v 512 256
+  v 768 256
+  v 768 0
+end
+line 640 0 640 256 tag=8
+thing player1 64 240
+)";
+    struct Case
+    {
+        bool reverse;
+        fixed_t x, y;
+        angle_t angle;
+    } cases[] = {
+        // The entry's v1 end (north) maps to the exit's v2 end (north); on
+        // the line itself, the object is nudged onto the exit's front.
+        {false, 640 * U + 1, 240 * U, 0},
+        // Reversed: to the exit's v1 end, facing back, on its back side.
+        {true, 640 * U, 16 * U, ANGLE_180},
+    };
+    for (const Case &c : cases)
+    {
+        wadkit::MapBuilder b = StartLevel(map);
+        mobj_t *mo = players[0].mo;
+        line_t *entry = LineWith(243);
+        mo->momx = 4 * U;
+        ASSERT_TRUE(EV_SilentLineTeleport(entry, 0, mo, c.reverse)) << c.reverse;
+        EXPECT_EQ(mo->x, c.x) << c.reverse;
+        EXPECT_EQ(mo->y, c.y) << c.reverse;
+        // (The angle of a line's vector is exact to a few binary units.)
+        EXPECT_NEAR((int32_t)(mo->angle - c.angle), 0, 16) << c.reverse;
+        EXPECT_EQ(mo->z, 0);
+        // From the back side nothing moves.
+        EXPECT_FALSE(EV_SilentLineTeleport(entry, 1, mo, c.reverse));
+    }
 }
