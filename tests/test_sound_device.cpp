@@ -12,6 +12,7 @@
 
 #include "wadkit/fixtures.h"
 #include "wadkit/mus.h"
+#include "wadkit/picture.h"
 #include "wadkit/sound.h"
 #include "wadkit/wad.h"
 
@@ -284,6 +285,12 @@ struct DiskRun : ::testing::Test
             snprintf(n, sizeof n, "MAP%02d", m);
             w.marker(n);
         }
+        // The pistol drawn over the view, its flash and its bullets' puffs.
+        wadkit::Image gun(32, 24, 100);
+        w.marker("S_START");
+        for (const char *name : {"PISGA0", "PISGB0", "PISGC0", "PISFA0", "PUFFA0", "PUFFB0", "PUFFC0", "PUFFD0"})
+            w.add(name, wadkit::encode_picture(gun, -144, -144));
+        w.marker("S_END");
         w.add("DSNOWAY", wadkit::encode_sound(wadkit::synth_tone(440, 0.4, 11025, 0.8)));
         w.add("DSPISTOL", wadkit::encode_sound(wadkit::synth_noise(0.2, 7, 11025, 0.8)));
         wadkit::MusSong song;

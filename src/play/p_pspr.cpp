@@ -16,6 +16,9 @@
 #include "sounds.h"
 #include "vornstat.h"
 
+#include <cstring>
+#include <type_traits>
+
 int32_t recoil_values[NUMWEAPONS] = {10, 10, 30, 10, 100, 20, 100, 0, 80};
 int32_t bfgcells = 40;
 fixed_t bulletslope;
@@ -44,10 +47,14 @@ const weaponinfo_t &WeaponOf(int weapon)
 // patch may give any ammunition type).
 int32_t *AmmoOf(player_t *player)
 {
-    int ammo = WeaponOf(player->readyweapon).ammo;
-    if (ammo < 0 || ammo >= NUMAMMO)
+    // Read as a plain number: a patched table may hold a value that is no
+    // ammunition type at all.
+    std::underlying_type_t<ammotype_t> ammo;
+    memcpy(&ammo, &WeaponOf(player->readyweapon).ammo, sizeof ammo);
+    const int64_t type = ammo;
+    if (type < 0 || type >= NUMAMMO)
         return nullptr;
-    return &player->ammo[ammo];
+    return &player->ammo[type];
 }
 
 void UseAmmo(player_t *player, int count)
@@ -476,7 +483,7 @@ void A_FireShotgun2(mobj_t *, player_t *player, pspdef_t *psp)
         int t = P_Random(pr_shotgun);
         angle += (angle_t)(t - P_Random(pr_shotgun)) << 19;
         t = P_Random(pr_shotgun);
-        slope += (t - P_Random(pr_shotgun)) << 5;
+        slope += (fixed_t)((uint32_t)(t - P_Random(pr_shotgun)) << 5);
         P_LineAttack(mo, angle, MISSILERANGE, slope, damage);
     }
 }
