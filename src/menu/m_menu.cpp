@@ -998,7 +998,7 @@ bool M_Responder(event_t *ev)
         }
         else
         {
-            ch = toupper(ch);
+            ch = ch >= 0 && ch < 256 ? toupper(ch) : 0;
             if (ch >= 32 && ch <= 127 && saveCharIndex < SAVESTRINGSIZE - 1 && M_StringWidth(s) < (SAVESTRINGSIZE - 2) * 8)
             {
                 s[saveCharIndex++] = (char)ch;
@@ -2216,13 +2216,13 @@ bool M_SetupResponder(event_t *ev, int ch)
     // 1. The reset question.
     if (default_verify)
     {
-        if (toupper(ch) == 'Y')
+        if (ch == 'y' || ch == 'Y')
         {
             M_ResetDefaults();
             default_verify = false;
             M_SelectDone(ptr1);
         }
-        else if (toupper(ch) == 'N')
+        else if (ch == 'n' || ch == 'N')
         {
             default_verify = false;
             M_SelectDone(ptr1);
