@@ -199,7 +199,7 @@ const char *const kKeysInOrder =
     "hud_displayed hud_nosecrets quab_hud_stats_always_on weapon_choice_1 weapon_choice_2 "
     "weapon_choice_3 weapon_choice_4 weapon_choice_5 weapon_choice_6 weapon_choice_7 weapon_choice_8 "
     "weapon_choice_9 joystick_num joystickSens_x joystickSens_y wait_at_exit force_flip_pan grabmouse "
-    "video_scale correct_aspect_ratio precache_sounds";
+    "video_scale correct_aspect_ratio precache_sounds snd_soundfont";
 
 } // namespace
 

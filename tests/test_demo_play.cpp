@@ -122,6 +122,8 @@ TEST_F(PlayTest, TwoPlayerDemoIsANetworkDemo)
     EXPECT_EQ(players[0].cmd.forwardmove, 10);
     EXPECT_EQ(players[1].cmd.forwardmove, 60);
     // The turbo warning names player 2 at gametic 32 (32 / 32 mod 4 = 1).
+    // Messages are off, so the HUD leaves the message in the player.
+    show_messages = 0;
     players[0].message = nullptr;
     while (gametic < 32)
     {
@@ -145,6 +147,7 @@ TEST_F(PlayTest, SavesInADemoAreSuppressed)
     d.Tic(0, 0, 0, 0);
     d.End();
     Load(d);
+    show_messages = 0; // the HUD leaves the message in the player
     G_DeferedPlayDemo("demo1");
     G_Ticker();
     gametic++;

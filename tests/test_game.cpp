@@ -2,6 +2,7 @@
 // game limits, fast monsters, level completion and its statistics record,
 // special buttons, network consistency and player reset.
 #include "test_game_util.h"
+#include "test_inter_screen_util.h"
 #include "test_util.h"
 
 #include "d_items.h"
@@ -160,6 +161,7 @@ struct LevelTest : ::testing::Test
             for (size_t i = (size_t)at; i < one.lumps.size() && i < (size_t)at + 11; i++)
                 wad.add(one.lumps[i].name, one.lumps[i].data);
         }
+        screentest::AddIntermissionPictures(wad);
         LoadWad(wad, "levels");
     }
 };

@@ -11,7 +11,8 @@ mode=${1:-run}
 shift || true
 
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-net-dev
-          libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+          libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+          timgm6mb-soundfont)
 
 missing=()
 for p in "${packages[@]}"; do

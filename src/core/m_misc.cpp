@@ -212,7 +212,8 @@
     INT(grabmouse, grabmouse, 1, 0, 1, ss_none, 0, "1 to keep the mouse inside the window") \
     INT(video_scale, video_scale, 1, 1, 5, ss_none, 0, "window scale (unused: the window is always full-screen)") \
     INT(correct_aspect_ratio, correct_aspect_ratio, 1, 0, 1, ss_none, 0, "1 to show the picture at 4:3") \
-    INT(precache_sounds, precache_sounds, 1, 0, 1, ss_none, 0, "1 to prepare all sounds at start-up")
+    INT(precache_sounds, precache_sounds, 1, 0, 1, ss_none, 0, "1 to prepare all sounds at start-up") \
+    STR(snd_soundfont, snd_soundfont, "", "General MIDI soundfont file(s) for music, ':' between several; empty for the system's")
 
 // The variables (those not in arrays), initialised to their defaults so that
 // modules see sensible values even before the configuration is loaded.

@@ -24,6 +24,7 @@ extern int detect_voices;           // "detect_voices": stored only
 extern int realtic_clock_rate;      // "realtic_clock_rate": game speed in percent
 extern int disk_icon;               // "disk_icon": stored only
 extern int pitched_sounds;          // "pitched_sounds"
+extern char *snd_soundfont;          // "snd_soundfont": soundfont file(s), empty for the system's
 extern int translucency;            // "translucency"
 extern int tran_filter_pct;         // "tran_filter_pct"
 extern int default_bodyquesize;     // "max_player_corpse": copied to bodyquesize
@@ -177,7 +178,7 @@ struct default_t
     setup_menu_t *setup_menu; // filled by the setup screens
 };
 
-constexpr int NUMDEFAULTS = 179;
+constexpr int NUMDEFAULTS = 180;
 extern default_t defaults[NUMDEFAULTS + 1]; // plus the end row
 
 extern char *defaultfile; // the configuration file in use (null until loaded)

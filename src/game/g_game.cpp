@@ -48,24 +48,6 @@
 #include <string>
 
 // ---------------------------------------------------------------------------
-// Names that other modules define once they are built. Each stand-in is a
-// weak definition, so the real one replaces it at link time.
-
-// stub: the chat queue of the heads-up display (next outgoing character).
-char HU_dequeueChatChar();
-// stub: the players' chat prefixes of the heads-up display.
-extern const char *player_names[MAXPLAYERS];
-// stub: the automap's mark points.
-void AM_clearMarks();
-
-__attribute__((weak)) char HU_dequeueChatChar()
-{
-    return 0;
-}
-__attribute__((weak)) const char *player_names[MAXPLAYERS] = {"Green: ", "Indigo: ", "Brown: ", "Red: "};
-__attribute__((weak)) void AM_clearMarks() {}
-
-// ---------------------------------------------------------------------------
 // Level start and exit.
 
 int bodyquesize = 32;

@@ -44,6 +44,23 @@ extern const char *s_GOTPLASMA;
 extern const char *s_GOTSHOTGUN;
 extern const char *s_GOTSHOTGUN2;
 
+// Intermission and finale texts: story screens, their background flats, the
+// cast call's background picture and names.
+extern const char *s_E1TEXT, *s_E2TEXT, *s_E3TEXT, *s_E4TEXT;
+extern const char *s_C1TEXT, *s_C2TEXT, *s_C3TEXT, *s_C4TEXT, *s_C5TEXT, *s_C6TEXT;
+extern const char *s_S1TEXT, *s_S2TEXT, *s_S3TEXT, *s_S4TEXT, *s_S5TEXT, *s_S6TEXT;
+extern const char *s_Z1TEXT, *s_Z2TEXT, *s_Z3TEXT, *s_Z4TEXT, *s_Z5TEXT, *s_Z6TEXT;
+extern const char *s_CC_ZOMBIE, *s_CC_SHOTGUN, *s_CC_HEAVY, *s_CC_IMP, *s_CC_DEMON, *s_CC_LOST, *s_CC_CACO,
+    *s_CC_HELL, *s_CC_BARON, *s_CC_ARACH, *s_CC_PAIN, *s_CC_REVEN, *s_CC_MANCU, *s_CC_ARCH, *s_CC_SPIDER,
+    *s_CC_CYBER, *s_CC_HERO;
+extern const char *s_BGFLATE1, *s_BGFLATE2, *s_BGFLATE3, *s_BGFLATE4;
+extern const char *s_BGFLAT06, *s_BGFLAT11, *s_BGFLAT20, *s_BGFLAT30, *s_BGFLAT15, *s_BGFLAT31;
+extern const char *s_BGCASTCALL;
+
+// A patch changed a par time (the intermission then shows par times even
+// for an added WAD).
+extern bool deh_pars;
+
 // Menu prompts and messages (the menus). Texts holding a conversion are
 // checked against the default's conversions before use.
 extern const char *s_PRESSKEY;

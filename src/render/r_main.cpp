@@ -457,7 +457,9 @@ void R_CheckShotAt()
             shotfile = myargv[p + 2];
         }
     }
-    if (shottic < 0 || gamestate != GS_LEVEL || gametic < shottic)
+    // Any screen counts: level frames, the automap, title pages, menus,
+    // intermission and finale.
+    if (shottic < 0 || gametic < shottic)
         return;
 
     int lump = W_GetNumForName("PLAYPAL");

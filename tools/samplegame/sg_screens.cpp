@@ -607,16 +607,20 @@ void add_screens(Assets &a)
     const std::pair<const char *, const char *> words[] = {
         {"WIF", "FINISHED"}, {"WIENTER", "NOW ENTERING"}, {"WIOSTK", "KILLS"},   {"WIOSTI", "ITEMS"},
         {"WIOSTS", "SCRT"},  {"WISCRT2", "SECRET"},       {"WIFRGS", "FRAGS"},   {"WITIME", "TIME"},
-        {"WIPAR", "PAR"},    {"WISUCKS", "TOO LONG"},     {"WIMSTT", "TOTAL"},   {"WIVCTMS", "VICTIMS"},
+        {"WIPAR", "PAR"},    {"WISUCKS", "TOO LONG"},     {"WIMSTT", "TOTAL"},
     };
     for (const auto &[name, text] : words)
         a.picture(name, text_image(text, head), 0, 0, "intermission");
     {
-        // The killers heading reads downward, one letter under another.
-        Image k = blank(12, 7 * 15 + 2);
+        // The deathmatch table's small headings fit beside its player
+        // badges: victims above the first column (drawn at 5, 50), killers
+        // reading downward left of the rows (at 10, 100, inside the screen).
+        TextStyle small{.scale = 1, .ramp = R_RED, .top = 0.0, .bottom = 0.6, .shadow = 1};
+        a.picture("WIVCTMS", text_image("VICTIMS", small), 0, 0, "intermission");
+        Image k = blank(8, 7 * 10 + 2);
         std::string s = "KILLERS";
         for (size_t i = 0; i < s.size(); i++)
-            draw_text(k, 1, int(i) * 15, std::string(1, s[i]), head);
+            draw_text(k, 1, int(i) * 10, std::string(1, s[i]), small);
         a.picture("WIKILRS", k, 0, 0, "intermission");
     }
     for (int d = 0; d < 10; d++)
