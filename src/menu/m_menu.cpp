@@ -24,13 +24,9 @@
 #include <cstdlib>
 #include <cstring>
 
-// Provided by the sound, HUD and saved-game modules where they exist; the
-// menu leaves them out while those modules do not define them.
-void S_SetSfxVolume(int volume) __attribute__((weak));
-void S_SetMusicVolume(int volume) __attribute__((weak));
-void HU_MoveHud() __attribute__((weak));
+// Loads the saved game whose files differ anyway (saved games); the menu
+// leaves the answer unused while no module defines it.
 void G_ForcedLoadGame() __attribute__((weak));
-extern bool chat_on __attribute__((weak));
 
 int key_escape = KEYD_ESCAPE;
 int key_help = KEYD_F1;
@@ -782,15 +778,13 @@ void Step(int &v, int choice, int hi)
 void M_SfxVol(int choice)
 {
     Step(snd_SfxVolume, choice, 15);
-    if (S_SetSfxVolume)
-        S_SetSfxVolume(snd_SfxVolume);
+    S_SetSfxVolume(snd_SfxVolume);
 }
 
 void M_MusicVol(int choice)
 {
     Step(snd_MusicVolume, choice, 15);
-    if (S_SetMusicVolume)
-        S_SetMusicVolume(snd_MusicVolume);
+    S_SetMusicVolume(snd_MusicVolume);
 }
 
 void M_DrawMouse()
@@ -865,7 +859,7 @@ void ChangeGamma()
         I_SetPalette((const byte *)W_CacheLumpNum(lump, PU_CACHE));
 }
 
-bool ChatOrMap() { return automapactive || (&chat_on && chat_on); }
+bool ChatOrMap() { return automapactive || chat_on; }
 
 } // namespace
 
@@ -998,7 +992,7 @@ bool M_Responder(event_t *ev)
         }
         else
         {
-            ch = toupper(ch);
+            ch = ch >= 0 && ch < 256 ? toupper(ch) : 0;
             if (ch >= 32 && ch <= 127 && saveCharIndex < SAVESTRINGSIZE - 1 && M_StringWidth(s) < (SAVESTRINGSIZE - 2) * 8)
             {
                 s[saveCharIndex++] = (char)ch;
@@ -1134,8 +1128,7 @@ bool M_Responder(event_t *ev)
                 if (!hud_active)
                 {
                     hud_distributed = !hud_distributed;
-                    if (HU_MoveHud)
-                        HU_MoveHud();
+                    HU_MoveHud();
                 }
             }
             return true;
@@ -2216,13 +2209,13 @@ bool M_SetupResponder(event_t *ev, int ch)
     // 1. The reset question.
     if (default_verify)
     {
-        if (toupper(ch) == 'Y')
+        if (ch == 'y' || ch == 'Y')
         {
             M_ResetDefaults();
             default_verify = false;
             M_SelectDone(ptr1);
         }
-        else if (toupper(ch) == 'N')
+        else if (ch == 'n' || ch == 'N')
         {
             default_verify = false;
             M_SelectDone(ptr1);
