@@ -8,6 +8,8 @@
 #include "vorndef.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 class ByteReader;
 class ByteWriter;
@@ -164,3 +166,14 @@ void G_SaveGame(int slot, const char *description);
 void G_LoadGame(const char *name, int slot, bool command);
 void G_DoSaveGame();
 void G_DoLoadGame();
+// Loads the remembered file again, without the version and data checks
+// (the menu calls it when the user answers yes to the question).
+void G_ForcedLoadGame();
+// Asks msg through the menu; a load from the command line goes back to the
+// title cycle meanwhile.
+void G_LoadGameErr(const char *msg);
+// The bytes of a saved game of the current state (what G_DoSaveGame
+// writes).
+std::vector<byte> G_SaveGameBytes();
+// The fingerprint of the current map's data lumps.
+uint64_t G_Signature();
