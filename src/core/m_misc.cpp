@@ -131,14 +131,14 @@
     KEY(key_setup, 199, "kept for older files, unused") \
     INT(screenshot_pcx, screenshot_pcx, 1, 0, 1, ss_none, 0, "screenshot format: 1 PCX, 0 BMP") \
     INT(use_mouse, use_mouse, 1, 0, 1, ss_none, 0, "1 to use the mouse") \
-    INT(mouseb_fire, mouseb_fire, 0, -1, 2, ss_none, 0, "mouse button to fire (-1 none)") \
-    INT(mouseb_strafe, mouseb_strafe, 1, -1, 2, ss_none, 0, "mouse button to strafe (-1 none)") \
-    INT(mouseb_forward, mouseb_forward, 2, -1, 2, ss_none, 0, "mouse button to move forward (-1 none)") \
+    INT(mouseb_fire, mouseb_fire, 0, -1, 2, ss_keys, 0, "mouse button to fire (-1 none)") \
+    INT(mouseb_strafe, mouseb_strafe, 1, -1, 2, ss_keys, 0, "mouse button to strafe (-1 none)") \
+    INT(mouseb_forward, mouseb_forward, 2, -1, 2, ss_keys, 0, "mouse button to move forward (-1 none)") \
     INT(use_joystick, use_joystick, 0, 0, 1, ss_none, 0, "1 to use the joystick") \
-    INT(joyb_fire, joyb_fire, 0, 0, UL, ss_none, 0, "joystick button to fire") \
-    INT(joyb_strafe, joyb_strafe, 1, 0, UL, ss_none, 0, "joystick button to strafe") \
-    INT(joyb_speed, joyb_speed, 2, 0, UL, ss_none, 0, "joystick button to run") \
-    INT(joyb_use, joyb_use, 3, 0, UL, ss_none, 0, "joystick button to use") \
+    INT(joyb_fire, joyb_fire, 0, 0, UL, ss_keys, 0, "joystick button to fire") \
+    INT(joyb_strafe, joyb_strafe, 1, 0, UL, ss_keys, 0, "joystick button to strafe") \
+    INT(joyb_speed, joyb_speed, 2, 0, UL, ss_keys, 0, "joystick button to run") \
+    INT(joyb_use, joyb_use, 3, 0, UL, ss_keys, 0, "joystick button to use") \
     INT(snd_channels, default_numChannels, 32, 1, 128, ss_none, 0, "sound effects playing at once") \
     STR(chatmacro0, chat_macros[0], "No", "chat macro 0") \
     STR(chatmacro1, chat_macros[1], "I'm ready to kick butt!", "chat macro 1") \

@@ -520,8 +520,8 @@ bool M_FindCheats(int key)
         return true;
     }
 
-    unsigned k = (unsigned)tolower(key) - 'a';
-    if (key < 0 || key > 255 || k >= 32)
+    unsigned k = key >= 0 && key <= 255 ? (unsigned)tolower(key) - 'a' : 32;
+    if (k >= 32)
     {
         sr = 0;
         return false;

@@ -24,13 +24,9 @@
 #include <cstdlib>
 #include <cstring>
 
-// Provided by the sound, HUD and saved-game modules where they exist; the
-// menu leaves them out while those modules do not define them.
-void S_SetSfxVolume(int volume) __attribute__((weak));
-void S_SetMusicVolume(int volume) __attribute__((weak));
-void HU_MoveHud() __attribute__((weak));
+// Loads the saved game whose files differ anyway (saved games); the menu
+// leaves the answer unused while no module defines it.
 void G_ForcedLoadGame() __attribute__((weak));
-extern bool chat_on __attribute__((weak));
 
 int key_escape = KEYD_ESCAPE;
 int key_help = KEYD_F1;
@@ -200,6 +196,7 @@ void M_DrawChatStrings();
 void M_DrawHelp();
 
 bool M_SetupResponder(event_t *ev, int ch);
+void M_EndSetup();
 
 } // namespace
 
@@ -400,6 +397,7 @@ void M_StartControlPanel()
     menuactive = true;
     currentMenu = &MainDef;
     itemOn = currentMenu->lastOn;
+    M_EndSetup(); // a setup screen closed from elsewhere is not shown again
     NewDef.lastOn = (short)(default_skill - 1);
     if (NewDef.lastOn < 0 || NewDef.lastOn >= NewDef.numitems)
         NewDef.lastOn = 2;
@@ -780,15 +778,13 @@ void Step(int &v, int choice, int hi)
 void M_SfxVol(int choice)
 {
     Step(snd_SfxVolume, choice, 15);
-    if (S_SetSfxVolume)
-        S_SetSfxVolume(snd_SfxVolume);
+    S_SetSfxVolume(snd_SfxVolume);
 }
 
 void M_MusicVol(int choice)
 {
     Step(snd_MusicVolume, choice, 15);
-    if (S_SetMusicVolume)
-        S_SetMusicVolume(snd_MusicVolume);
+    S_SetMusicVolume(snd_MusicVolume);
 }
 
 void M_DrawMouse()
@@ -863,7 +859,7 @@ void ChangeGamma()
         I_SetPalette((const byte *)W_CacheLumpNum(lump, PU_CACHE));
 }
 
-bool ChatOrMap() { return automapactive || (&chat_on && chat_on); }
+bool ChatOrMap() { return automapactive || chat_on; }
 
 } // namespace
 
@@ -996,7 +992,7 @@ bool M_Responder(event_t *ev)
         }
         else
         {
-            ch = toupper(ch);
+            ch = ch >= 0 && ch < 256 ? toupper(ch) : 0;
             if (ch >= 32 && ch <= 127 && saveCharIndex < SAVESTRINGSIZE - 1 && M_StringWidth(s) < (SAVESTRINGSIZE - 2) * 8)
             {
                 s[saveCharIndex++] = (char)ch;
@@ -1132,8 +1128,7 @@ bool M_Responder(event_t *ev)
                 if (!hud_active)
                 {
                     hud_distributed = !hud_distributed;
-                    if (HU_MoveHud)
-                        HU_MoveHud();
+                    HU_MoveHud();
                 }
             }
             return true;
@@ -1352,7 +1347,8 @@ setup_menu_t Item(const char *text, int flags, setup_group group, int x, int y)
     m.m_y = (short)y;
     return m;
 }
-setup_menu_t Head(const char *text, int x, int y) { return Item(text, SM_HEADING, m_null, x, y); }
+// Headings are text only: the cursor never lands on them.
+setup_menu_t Head(const char *text, int x, int y) { return Item(text, SM_HEADING | SM_NOCURSOR, m_null, x, y); }
 setup_menu_t Bind(const char *text, setup_group g, int x, int y, int *key, int *mouse = nullptr, int *joy = nullptr)
 {
     setup_menu_t m = Item(text, SM_BINDING, g, x, y);
@@ -1387,12 +1383,7 @@ setup_menu_t HelpBind(const char *text, int x, int y, int *key, int *mouse = nul
     m.m_flags |= SM_NOCURSOR;
     return m;
 }
-setup_menu_t HelpHead(const char *text, int x, int y)
-{
-    setup_menu_t m = Head(text, x, y);
-    m.m_flags |= SM_NOCURSOR;
-    return m;
-}
+setup_menu_t HelpHead(const char *text, int x, int y) { return Head(text, x, y); }
 
 constexpr int KB_X = 160, KB_PREV = 57, KB_NEXT = 310, KB_Y = 31;
 } // namespace
@@ -2184,6 +2175,19 @@ setup_menu_t *FindBinding(const setup_menu_t *self, F match, bool fixed_too)
     return nullptr;
 }
 
+void M_EndSetup()
+{
+    if (current_setup_menu)
+        current_setup_menu[set_menu_itemon].m_flags &= ~(SM_CURSOR | SM_EDITING);
+    setup_active = false;
+    set_keybnd_active_flag = set_weapon_active = set_status_active = set_auto_active = set_enemy_active =
+        set_mess_active = set_chat_active = false;
+    colorbox_active = false;
+    default_verify = false;
+    setup_select = false;
+    setup_gather = false;
+}
+
 void StopEditing(setup_menu_t *ptr)
 {
     ptr->m_flags &= ~(SM_CURSOR | SM_EDITING);
@@ -2205,13 +2209,13 @@ bool M_SetupResponder(event_t *ev, int ch)
     // 1. The reset question.
     if (default_verify)
     {
-        if (toupper(ch) == 'Y')
+        if (ch == 'y' || ch == 'Y')
         {
             M_ResetDefaults();
             default_verify = false;
             M_SelectDone(ptr1);
         }
-        else if (toupper(ch) == 'N')
+        else if (ch == 'n' || ch == 'N')
         {
             default_verify = false;
             M_SelectDone(ptr1);

@@ -468,6 +468,42 @@ Image splat_mark()
     return img;
 }
 
+// The setup screens' reset button, up and pressed: a bevelled key with an
+// "R" of the game's font.
+Image reset_button(bool pressed)
+{
+    Image img = blank(17, 15);
+    bevel(img, 0, 0, 17, 15, R_GREY, pressed ? 0.55 : 0.4, 1, !pressed);
+    TextStyle st{.scale = 1, .ramp = pressed ? R_ORANGE : R_RED, .top = 0.0, .bottom = 0.4, .shadow = 0};
+    draw_text(img, (17 - text_width("R", st)) / 2 + (pressed ? 1 : 0), 4 + (pressed ? 1 : 0), "R", st);
+    return img;
+}
+
+// The palette chooser: cell (x, y) shows colour y * 16 + x in the 7x7
+// square at (5 + 8x, 5 + 8y), between black grid lines, so the chooser's
+// 9x9 cursor frame drawn at (4 + 8x, 4 + 8y) surrounds it.
+Image colour_grid()
+{
+    const int size = 4 + 16 * 8 + 1 + 4;
+    Image img = blank(size, size);
+    bevel(img, 0, 0, size, size, R_GREY, 0.5, 2, true);
+    rect(img, 4, 4, 16 * 8 + 1, 16 * 8 + 1, C_BLACK);
+    for (int y = 0; y < 16; y++)
+        for (int x = 0; x < 16; x++)
+            rect(img, 5 + 8 * x, 5 + 8 * y, 7, 7, uint8_t(y * 16 + x));
+    return img;
+}
+
+// "No colour" (palette colour 0): a red cross on black, 7x7.
+Image no_colour()
+{
+    Image img = blank(7, 7);
+    rect(img, 0, 0, 7, 7, C_BLACK);
+    line(img, 0, 0, 6, 6, shade(R_RED, 0.2));
+    line(img, 6, 0, 0, 6, shade(R_RED, 0.2));
+    return img;
+}
+
 std::string two(int n)
 {
     char b[8];
@@ -543,6 +579,10 @@ void add_screens(Assets &a)
         {"M_SVOL", "SOUND VOLUME"},        {"M_SFXVOL", "SOUND EFFECTS"},   {"M_MUSVOL", "MUSIC"},
         {"M_PAUSE", "PAUSED"},             {"M_LGTTL", "LOAD GAME"},        {"M_SGTTL", "SAVE GAME"},
         {"M_DETAIL", "DETAIL:"},           {"M_GDHIGH", "HIGH"},            {"M_GDLOW", "LOW"},
+        {"M_NMARE", "NO MERCY"},           {"M_HORSEN", "HORIZONTAL"},      {"M_VERSEN", "VERTICAL"},
+        {"M_SETUP", "SETUP"},              {"M_KEYBND", "KEY BINDINGS"},    {"M_WEAP", "WEAPONS"},
+        {"M_STAT", "STATUS BAR / HUD"},    {"M_AUTO", "AUTOMAP"},           {"M_ENEM", "ENEMIES"},
+        {"M_MESS", "MESSAGES"},            {"M_CHAT", "CHAT STRINGS"},
     };
     for (const auto &[name, text] : items)
         a.picture(name, menu_text(text), 0, 0, "menu");
@@ -557,6 +597,10 @@ void add_screens(Assets &a)
     a.picture("M_LSLEFT", slot_piece(0), 0, 10, "menu");
     a.picture("M_LSCNTR", slot_piece(1), 0, 10, "menu");
     a.picture("M_LSRGHT", slot_piece(2), 0, 10, "menu");
+    a.picture("M_BUTT1", reset_button(false), 0, 0, "menu");
+    a.picture("M_BUTT2", reset_button(true), 0, 0, "menu");
+    a.picture("M_COLORS", colour_grid(), 0, 0, "menu");
+    a.picture("M_PALNO", no_colour(), 0, 0, "menu");
 
     // Intermission.
     TextStyle head{.scale = 2, .ramp = R_RED, .top = 0.0, .bottom = 0.6, .shadow = 1};
