@@ -9,6 +9,8 @@
 #include "g_game.h"
 #include "i_net.h"
 #include "i_system.h"
+#include "m_misc.h"
+#include "r_data.h"
 #include "vornstat.h"
 
 #include <cstdio>
@@ -108,6 +110,28 @@ int FZ_Net(const uint8_t *data, size_t size)
             GetPackets();
             clock_tic++;
             NetUpdate();
+            G_Ticker();
+            gametic++;
+        }
+    });
+}
+
+// A saved game: the input is a save file loaded on the sample game (the
+// questions about a different version or other WADs answered yes), then a
+// second of play from it.
+int FZ_Save(const uint8_t *data, size_t size)
+{
+    return fuzz::Run([&] {
+        StartOnSampleGame({});
+        // The file's flats and textures are checked against the renderer's.
+        translucency = 0;
+        R_InitData();
+        static std::string path;
+        path = fuzz::WriteTemp("fuzz.dsg", data, size);
+        G_LoadGame(path.c_str(), 0, false);
+        G_ForcedLoadGame();
+        for (int tic = 0; tic < 35; tic++)
+        {
             G_Ticker();
             gametic++;
         }

@@ -5,11 +5,16 @@
 // file and a response file.
 //
 //   fuzz_seeds <sample IWAD> <output folder>
+#include "d_iwad.h"
 #include "d_net.h"
+#include "g_game.h"
+#include "vornstat.h"
+#include "w_wad.h"
 #include "i_net.h"
 #include "m_argv.h"
 #include "m_bytes.h"
 #include "m_misc.h"
+#include "r_data.h"
 
 #include "wadkit/texture.h"
 #include "wadkit/wad.h"
@@ -239,6 +244,33 @@ void Text(const Wad &iwad)
     WriteText("response", "options.rsp", "-warp 2 -skill 4\n\"-file\" \"a b.wad\" c.wad\r\n-nomonsters -fast\n");
     WriteText("response", "nested.rsp", "-iwad tavlin.wad @more -deathmatch\n");
 }
+// Saved games of the sample game's first maps a second and a half in.
+void Saves(const char *iwadpath)
+{
+    static const char *names[2];
+    static int sources[2] = {source_iwad, 0};
+    names[0] = iwadpath;
+    names[1] = nullptr;
+    W_InitMultipleFiles(names, sources);
+    CheckIWAD(iwadpath, &gamemode, &gamemission, &hastroxlevels);
+    nodrawers = true;
+    nomusicparm = nosfxparm = true;
+    G_ReloadDefaults();
+    translucency = 0;
+    R_InitData();
+    playeringame[0] = true;
+    for (int map = 1; map <= 3; map++)
+    {
+        G_InitNew(sk_medium, 1, map);
+        for (int tic = 0; tic < 50; tic++)
+        {
+            G_Ticker();
+            gametic++;
+        }
+        std::vector<byte> save = G_SaveGameBytes();
+        Write("save", "map0" + std::to_string(map) + ".dsg", Bytes(save.begin(), save.end()));
+    }
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -258,5 +290,6 @@ int main(int argc, char **argv)
     Media(iwad);
     Packets();
     Text(iwad);
+    Saves(argv[1]);
     return 0;
 }
