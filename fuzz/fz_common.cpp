@@ -6,6 +6,7 @@
 #include "m_argv.h"
 #include "m_misc.h"
 #include "p_setup.h"
+#include "p_spec.h"
 #include "r_data.h"
 #include "v_video.h"
 #include "vornstat.h"
@@ -58,6 +59,7 @@ void Begin()
     M_ResetDefaults();
     G_ResetGame();
     P_ResetPlay();
+    P_ResetSpecials();
     D_ResetNet();
     Z_Reset();
 }
