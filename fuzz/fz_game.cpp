@@ -10,6 +10,8 @@
 #include "i_net.h"
 #include "i_system.h"
 #include "m_misc.h"
+#include "p_spec.h"
+#include "p_switch.h"
 #include "r_data.h"
 #include "vornstat.h"
 
@@ -130,6 +132,26 @@ int FZ_Save(const uint8_t *data, size_t size)
         path = fuzz::WriteTemp("fuzz.dsg", data, size);
         G_LoadGame(path.c_str(), 0, false);
         G_ForcedLoadGame();
+        for (int tic = 0; tic < 35; tic++)
+        {
+            G_Ticker();
+            gametic++;
+        }
+    });
+}
+
+// ANIMATED and SWITCHES: a PWAD over the sample game whose lumps replace the
+// game's tables; the renderer's data, the animation and switch lists, then
+// a second of the first map with its specials running.
+int FZ_Animated(const uint8_t *data, size_t size)
+{
+    return fuzz::Run([&] {
+        StartOnSampleGame({fuzz::WriteTemp("input.wad", data, size)});
+        translucency = 0;
+        R_InitData();
+        P_InitPicAnims();
+        P_InitSwitchList();
+        G_InitNew(sk_medium, 1, 1);
         for (int tic = 0; tic < 35; tic++)
         {
             G_Ticker();

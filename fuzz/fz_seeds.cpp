@@ -9,6 +9,7 @@
 #include "d_net.h"
 #include "g_game.h"
 #include "vornstat.h"
+#include "w_predef.h"
 #include "w_wad.h"
 #include "i_net.h"
 #include "m_argv.h"
@@ -125,6 +126,26 @@ void Textures(const Wad &iwad)
         w.marker("S_END");
         Write("textures", "set" + std::to_string(seed) + ".wad", w.serialize());
     }
+}
+
+// ANIMATED and SWITCHES as the game has them (its own lumps, else the
+// engine's built-in ones).
+void Animated(const Wad &iwad)
+{
+    Wad w;
+    for (const char *name : {"ANIMATED", "SWITCHES"})
+    {
+        if (const wadkit::Lump *l = iwad.find(name))
+        {
+            w.add(name, l->data);
+            continue;
+        }
+        const predefined_lump_t *pre = W_PredefinedLumps();
+        for (int i = 0; i < NUMPREDEFLUMPS; i++)
+            if (!strcmp(pre[i].name, name))
+                w.add(name, Bytes(pre[i].data, pre[i].data + pre[i].size));
+    }
+    Write("animated", "tables.wad", w.serialize());
 }
 
 void Palette(const Wad &iwad)
@@ -287,6 +308,7 @@ int main(int argc, char **argv)
     Maps(iwad);
     Textures(iwad);
     Palette(iwad);
+    Animated(iwad);
     Media(iwad);
     Packets();
     Text(iwad);

@@ -22,6 +22,7 @@ int FZ_Palette(const uint8_t *data, size_t size);
 int FZ_Demo(const uint8_t *data, size_t size);
 int FZ_Net(const uint8_t *data, size_t size);
 int FZ_Save(const uint8_t *data, size_t size);
+int FZ_Animated(const uint8_t *data, size_t size);
 int FZ_Mus(const uint8_t *data, size_t size);
 int FZ_Sound(const uint8_t *data, size_t size);
 int FZ_Config(const uint8_t *data, size_t size);
