@@ -1,5 +1,6 @@
 #include "fz_common.h"
 
+#include "am_map.h"
 #include "d_net.h"
 #include "g_game.h"
 #include "i_system.h"
@@ -53,6 +54,8 @@ void Begin()
 
     I_SetErrorUnwinds(true);
     I_ResetSystem();
+    // First: the automap hands its pictures back to the zone itself.
+    AM_Reset();
     W_Reset();
     R_ResetData();
     V_Reset();

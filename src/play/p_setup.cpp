@@ -778,6 +778,7 @@ void P_ResetPlay()
     headsecnode = sector_list = nullptr;
     P_ResetIntercepts();
     P_ResetStateTables();
+    P_ResetEnemies();
     P_InitThinkers();
     for (player_t &p : players)
         p.mo = nullptr;

@@ -1494,4 +1494,5 @@ void P_ResetSpecials()
     activeceilings = nullptr;
     anims = lastanim = nullptr;
     maxanims = 0;
+    P_ResetSwitchList();
 }
