@@ -548,7 +548,8 @@ std::set<int> ReachableExits(const wadkit::MapData &map)
     std::set<int> lift_tags;
     for (const wadkit::MapLine &l : map.lines)
         if (l.special == 62 || l.special == 88 || l.special == 10 || l.special == 21 || l.special == 120 ||
-            l.special == 121 || l.special == 122 || l.special == 123)
+            l.special == 121 || l.special == 122 || l.special == 123 ||
+            ((uint16_t)l.special >= 0x3400 && (uint16_t)l.special < 0x3800)) // bit-field lifts
             lift_tags.insert(l.tag);
     for (int i = 0; i < ns; i++)
     {
@@ -567,7 +568,9 @@ std::set<int> ReachableExits(const wadkit::MapData &map)
         nb[b].push_back(a);
         static const std::map<int, int> doors = {{1, 0}, {31, 0}, {117, 0}, {118, 0}, {26, 1}, {32, 1},
                                                  {27, 2}, {34, 2}, {28, 3}, {33, 3}};
-        auto d = doors.find(l.special);
+        // A manual bit-field door (push kinds) opens like the classic one.
+        const unsigned u = (uint16_t)l.special;
+        auto d = u >= 0x3C00 && u < 0x4000 && (u & 7) >= 6 ? doors.find(1) : doors.find(l.special);
         if (d != doors.end())
         {
             door[b] = true;
@@ -721,6 +724,31 @@ TEST(SampleData, EveryMapCanBeFinished)
             EXPECT_TRUE(exits.count(51) || exits.count(124)) << MapName(m) << " has no reachable secret exit";
         }
     }
+}
+
+// The extended line types show somewhere in the game: bit-field doors and
+// lifts, a conveyor and an icy floor with the friction bit.
+TEST(SampleData, SomeMapsUseTheExtendedLineTypes)
+{
+    int gendoors = 0, genlifts = 0, conveyors = 0, icy = 0;
+    for (int m = 1; m <= 32; m++)
+    {
+        wadkit::MapData map = wadkit::decode_map(GameWad(), MapName(m));
+        for (const wadkit::MapLine &l : map.lines)
+        {
+            const unsigned u = (uint16_t)l.special;
+            gendoors += u >= 0x3C00 && u < 0x4000;
+            genlifts += u >= 0x3400 && u < 0x3800;
+            conveyors += l.special == 253;
+            if (l.special == 223)
+                for (const wadkit::MapSector &sec : map.sectors)
+                    icy += sec.tag == l.tag && (sec.special & 0x100);
+        }
+    }
+    EXPECT_GT(gendoors, 0);
+    EXPECT_GT(genlifts, 0);
+    EXPECT_GT(conveyors, 0);
+    EXPECT_GT(icy, 0);
 }
 
 TEST(SampleData, ReachabilityCheckSeesLockedExits)

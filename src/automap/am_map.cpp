@@ -1,5 +1,6 @@
 #include "am_map.h"
 
+#include "d_deh.h"
 #include "d_player.h"
 #include "info.h"
 #include "m_misc.h"
@@ -19,15 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-// stub: the automap's patchable texts; the strings module of the patch
-// loader replaces these weak definitions.
-__attribute__((weak)) const char *s_AMSTR_FOLLOWON = "Follow Mode ON";
-__attribute__((weak)) const char *s_AMSTR_FOLLOWOFF = "Follow Mode OFF";
-__attribute__((weak)) const char *s_AMSTR_GRIDON = "Grid ON";
-__attribute__((weak)) const char *s_AMSTR_GRIDOFF = "Grid OFF";
-__attribute__((weak)) const char *s_AMSTR_MARKEDSPOT = "Marked Spot";
-__attribute__((weak)) const char *s_AMSTR_MARKSCLEARED = "All Marks Cleared";
 
 int followplayer = 1;
 int automap_grid;

@@ -31,8 +31,8 @@ extern int d_episode, d_map;
 
 // Par times in seconds: pars[episode][map] for episodes 1-3, maps 1-9 (row
 // and column 0 unused); cpars[map - 1] for MAP01..MAP32.
-extern const int pars[4][10];
-extern const int cpars[32];
+extern int pars[4][10];
+extern int cpars[32];
 
 bool G_Responder(event_t *ev);
 void G_Ticker();

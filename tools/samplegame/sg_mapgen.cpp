@@ -100,6 +100,8 @@ class Generator
     void add_secret(int ci, bool exit_switch);
     bool free_spot(int ci, int radius, int *x, int *y);
     int free_side(int ci);
+    int first_free_side(int ci);
+    wadkit::EdgeProps &mark_middle(int ci, int side, int length);
     void place_exit();
 
     int m_;
@@ -112,6 +114,7 @@ class Generator
     int start_ = 0, exit_ = 0;
     std::map<int, Key> key_in_cell_;
     std::vector<std::pair<int, int>> taken_; // thing positions
+    bool icy_done_ = false, conveyor_done_ = false;
 };
 
 void Generator::make_rooms()
@@ -378,6 +381,28 @@ int Generator::free_side(int ci)
     return sides[size_t(rng_.below(int(sides.size())))];
 }
 
+// The first side without a connection or closet, taken for a wall feature
+// (no random draw, so the rest of the map stays as it was).
+int Generator::first_free_side(int ci)
+{
+    Cell &c = cells_[ci];
+    for (int s = 0; s < 4; s++)
+        if (!c.used[s])
+        {
+            c.used[s] = true;
+            return s;
+        }
+    return -1;
+}
+
+// A piece of the given length in the middle of one side of a cell's room.
+wadkit::EdgeProps &Generator::mark_middle(int ci, int side, int length)
+{
+    const Cell &c = cells_[ci];
+    int mid = (side == WEST || side == EAST) ? c.box.cy() : c.box.cx();
+    return L_.mark(c.room, Side(side), mid - length / 2, mid + length / 2);
+}
+
 void Generator::decorate_room(int ci)
 {
     Cell &c = cells_[ci];
@@ -386,6 +411,19 @@ void Generator::decorate_room(int ci)
     if (ci == start_ || c.box.w() < 448 || c.box.h() < 448)
         kind = 4;
     Box mid{c.box.cx() - 64, c.box.cy() - 64, c.box.cx() + 64, c.box.cy() + 64};
+    const bool big = ci != start_ && ci != exit_ && c.box.w() >= 448 && c.box.h() >= 448;
+    // Some maps have an icy room: a friction line on a free wall.
+    if (m_ % 5 == 3 && m_ != 30 && big && !icy_done_ && L_.props(c.room).tag == 0)
+        if (int side = first_free_side(ci); side >= 0)
+        {
+            int tag = L_.new_tag();
+            wadkit::EdgeProps &e = mark_middle(ci, side, 160);
+            e.special = LS_FRICTION;
+            e.tag = tag;
+            L_.props(c.room).tag = tag;
+            L_.props(c.room).special |= SS_FRICTION;
+            icy_done_ = true;
+        }
     switch (kind)
     {
     case 0:
@@ -412,6 +450,21 @@ void Generator::decorate_room(int ci)
             }
         break;
     default:
+        // Some maps have a conveyor strip across an empty room, driven by a
+        // line on a free wall.
+        if (m_ % 5 == 4 && big && !conveyor_done_)
+            if (int side = first_free_side(ci); side >= 0)
+            {
+                Box strip{c.box.cx() - 160, c.box.cy() - 32, c.box.cx() + 160, c.box.cy() + 32};
+                int tag = L_.new_tag();
+                L_.room(strip, sector(c.floor, c.ceiling, "FLOOR2", L_.props(c.room).ceilflat, L_.props(c.room).light,
+                                      th_.corridor_walls.front(), 0, tag));
+                wadkit::EdgeProps &e = mark_middle(ci, side, 128);
+                e.special = LS_SCROLL_AND_CARRY;
+                e.tag = tag;
+                c.keepout.push_back(strip);
+                conveyor_done_ = true;
+            }
         break;
     }
     // Lights and furniture in the corners.
@@ -580,6 +633,8 @@ Level Generator::run()
         std::string cf = c.outdoor ? "F_SKY1" : pick(rng_, th_.ceils);
         c.room = L_.room(c.box, sector(c.floor, ceil, ff, cf, light, wall, sp));
     }
+    // Some maps use the bit-field doors and lifts.
+    L_.generalized = m_ % 4 == 2 && m_ != 30;
     for (const Connection &c : conns_)
         connect(c);
     place_exit();

@@ -178,7 +178,7 @@ int Level::door_with(int a, int b, const Box &box, Key key, const std::string &t
         if (f == a || f == b)
             l = f == a ? lo : lo2, h = f == a ? hi : hi2;
         EdgeProps &e = fd ? rooms[f].sides[s] : mark(f, s, l, h);
-        e.special = tag ? 0 : special[k];
+        e.special = tag ? 0 : generalized && k == 0 ? GEN_DOOR : special[k];
         e.upper = t;
     }
     return d;
@@ -214,11 +214,11 @@ int Level::lift(int a, int b, const Box &box)
                                    std::max(A.light, B.light), "SUPPORT1", 0, tag);
     int l = room(box, p);
     EdgeProps &e = mark(a, sa, lo, hi);
-    e.special = LS_LIFT_SWITCH;
+    e.special = generalized ? GEN_LIFT_SWITCH : LS_LIFT_SWITCH;
     e.tag = tag;
     e.lower = std::string("LIFT1");
     EdgeProps &f = mark(b, sb, lo2, hi2);
-    f.special = LS_LIFT_WALK;
+    f.special = generalized ? GEN_LIFT_WALK : LS_LIFT_WALK;
     f.tag = tag;
     f.lower = std::string("LIFT1");
     return l;

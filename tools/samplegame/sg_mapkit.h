@@ -51,6 +51,19 @@ enum LineSpecial
     LS_LIGHTS_UP = 80,    // WR lights to the brightest neighbour
 };
 
+// The same doors and lifts as bit-field specials, for maps made with
+// Level::generalized: a manual door (DR, normal speed, monsters may open it,
+// 150 tics open) and lifts to the lowest neighbouring floor (normal speed,
+// monsters may ride them, 105 tics down), used (SR) and walked over (WR).
+constexpr int GEN_DOOR = 0x3C00 | 7 | (1 << 3) | (1 << 7) | (1 << 8);
+constexpr int GEN_LIFT_SWITCH = 0x3400 | 3 | (1 << 3) | (1 << 5) | (1 << 6);
+constexpr int GEN_LIFT_WALK = 0x3400 | 1 | (1 << 3) | (1 << 5) | (1 << 6);
+
+// Floor effects made by lines at level start.
+constexpr int LS_SCROLL_AND_CARRY = 253; // the tagged floors scroll and carry things
+constexpr int LS_FRICTION = 223;         // the tagged floors' friction by the line's length
+constexpr int SS_FRICTION = 0x100;       // sector special bit: friction acts
+
 // Sector specials used.
 enum SectorSpecial
 {
@@ -77,6 +90,9 @@ class Level
 {
   public:
     explicit Level(const std::string &name, const std::string &default_wall = "STONE1");
+
+    // Unkeyed doors and lifts use the bit-field specials.
+    bool generalized = false;
 
     struct Piece
     {

@@ -81,6 +81,16 @@ Wad base_resources()
         {"STEP", 64, 16, {{"WALLP", 0, 0}}},
         {"SKY1", 256, 128, {{"SKYP", 0, 0}}},
     };
+    // The switch pictures the engine's built-in switch list names (a switch
+    // texture that is missing stops the engine at start-up).
+    static const char *switches[] = {"BRCOM", "BRN1",  "BRN2",  "BRNGN", "BROWN", "COMM",  "COMP",  "DIRT",
+                                     "EXIT",  "GRAY",  "GRAY1", "METAL", "PIPE",  "SLAD",  "STARG", "STON1",
+                                     "STON2", "STONE", "STRTN", "BLUE",  "CMT",   "GARG",  "GSTON", "HOT",
+                                     "LION",  "SATYR", "SKIN",  "VINE",  "WOOD",  "PANEL", "ROCK",  "MET2",
+                                     "WDMET", "BRIK",  "MOD1",  "ZIM",   "STON6", "TEK",   "MARB",  "SKULL"};
+    for (const char *sw : switches)
+        for (const char *state : {"SW1", "SW2"})
+            defs.push_back({std::string(state) + sw, 64, 128, {{state[2] == '1' ? "WALLP" : "DOORP", 0, 0}}});
     TextureLumps t = build_textures(defs, "NOTEX");
     w.add("PNAMES", t.pnames);
     w.add("TEXTURE1", t.texture);

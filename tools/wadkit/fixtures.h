@@ -15,7 +15,9 @@
 // base_resources() holds: PLAYPAL, COLORMAP (from default_palette());
 // flats FLOOR, CEIL, FLOOR2, F_SKY1 between F_START/F_END; patches WALLP,
 // DOORP, TRAKP, SKYP; textures (TEXTURE1 + PNAMES) WALL 64x128, DOOR 64x72,
-// DOORTRAK 8x128, STEP 64x16, SKY1 256x128, after a placeholder NOTEX.
+// DOORTRAK 8x128, STEP 64x16, SKY1 256x128, after a placeholder NOTEX; and
+// the switch pictures SW1xxx / SW2xxx (64x128) of the engine's built-in
+// switch list.
 #pragma once
 
 #include "wadkit/mapcompile.h"
