@@ -28,6 +28,8 @@
 #include "wadkit/picture.h"
 #include "z_zone.h"
 
+#include "bench_util.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -171,6 +173,15 @@ static void BM_RenderBusyMap(benchmark::State &state)
     }
     state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
     state.counters["visplanes"] = benchmark::Counter((double)planes / (double)state.iterations());
+    // A digest of every view's frame (outside the timing), to compare the
+    // pictures of two builds.
+    uint32_t digest = 2166136261u;
+    for (const View &v : views)
+    {
+        Render(v);
+        digest = FrameDigest(digest, screens[0]);
+    }
+    state.counters["digest"] = digest;
     if (const char *shot = getenv("TAVLIN_BENCH_SHOT"))
         R_WriteScreenBMP(shot, screens[0], (const byte *)W_CacheLumpName("PLAYPAL", PU_CACHE));
 }

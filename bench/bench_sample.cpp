@@ -26,6 +26,8 @@
 #include "wadkit/fixtures.h"
 #include "z_zone.h"
 
+#include "bench_util.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -99,25 +101,89 @@ static void BM_RenderSamplePlaza(benchmark::State &state)
     }
     state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
     state.counters["sectors"] = numsectors;
+    // A digest of the 256 frames (outside the timing), to compare the
+    // pictures of two builds.
+    uint32_t digest = 2166136261u;
+    for (int i = 0; i < 256; i++)
+    {
+        p.mo->angle = start + (angle_t)i * (ANGLE_MAX / 256);
+        R_RenderPlayerView(&p);
+        digest = FrameDigest(digest, screens[0]);
+    }
+    state.counters["digest"] = digest;
     if (const char *shot = getenv("TAVLIN_BENCH_SHOT"))
         R_WriteScreenBMP(shot, screens[0], (const byte *)W_CacheLumpName("PLAYPAL", PU_CACHE));
 }
 BENCHMARK(BM_RenderSamplePlaza)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// One level tic of the stress map with every monster in it.
+// One level tic of the stress map with every monster awake and chasing the
+// player (who cannot be hurt, so the chase never ends), or with only a
+// share of them (the argument, in per cent; the others are removed at the
+// start). `awake` is the mean number of monsters chasing over the run.
 static void BM_TickStressMap(benchmark::State &state)
 {
     LoadBenchMap(2, false);
-    int monsters = 0;
-    for (thinker_t *th = thinkercap.next; th != &thinkercap; th = th->next)
-        if (th->function == P_MobjThinker && (((mobj_t *)th)->flags & MF_COUNTKILL))
-            monsters++;
+    player_t &p = players[0];
+    if (!p.mo)
+    {
+        state.SkipWithError("the stress map has no player start");
+        return;
+    }
+    p.cheats |= CF_GODMODE;
+    demo_version = 203; // a new game's rules: monsters go back to a remembered enemy
+    compatibility = 0;
+    const int share = (int)state.range(0);
+    int monsters = 0, seen = 0;
+    for (thinker_t *th = thinkercap.next; th != &thinkercap;)
+    {
+        thinker_t *next = th->next;
+        mobj_t *mo = (mobj_t *)th;
+        if (th->function == P_MobjThinker && (mo->flags & MF_COUNTKILL))
+        {
+            // Keep `share` of every hundred, spread evenly over the map.
+            if ((seen++ * share) % 100 < share)
+            {
+                P_SetTarget(&mo->target, p.mo);
+                P_SetMobjState(mo, mo->info->seestate);
+                monsters++;
+            }
+            else
+                P_RemoveMobj(mo);
+        }
+        th = next;
+    }
+    auto Awake = [] {
+        int awake = 0;
+        for (thinker_t *th = thinkercap.next; th != &thinkercap; th = th->next)
+        {
+            const mobj_t *mo = (const mobj_t *)th;
+            if (th->function == P_MobjThinker && (mo->flags & MF_COUNTKILL) && mo->health > 0 && mo->target &&
+                mo->state != &states[mo->info->spawnstate] &&
+                mo->state != &states[states[mo->info->spawnstate].nextstate])
+                awake++;
+        }
+        return awake;
+    };
+    // Awake monsters, counted every 35 tics (outside the timing).
+    int64_t awake = 0, samples = 0, tic = 0;
     for (auto _ : state)
+    {
         P_Ticker();
+        if (++tic % 35 == 0)
+        {
+            state.PauseTiming();
+            awake += Awake();
+            samples++;
+            state.ResumeTiming();
+        }
+    }
     state.counters["monsters"] = monsters;
+    state.counters["awake"] = samples ? (double)awake / (double)samples : Awake();
     state.counters["tics/s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_TickStressMap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Ten seconds of game time from the wake-up: the crowd presses toward the
+// player, and its infighting thins it (the dead are not counted awake).
+BENCHMARK(BM_TickStressMap)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(350);
 
 // P_SetupLevel on a generated map of more than 10,000 lines, its blockmap and
 // REJECT included.

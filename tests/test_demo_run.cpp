@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <regex>
 #include <cstdio>
 #include <string>
 
@@ -105,6 +106,32 @@ TEST_F(DemoRunTest, PlaydemoWithChecksumsAndATruncatedDemo)
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("Demo CUT ends without its end marker"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("checksum end MAP01 "), std::string::npos) << r.out;
+}
+
+TEST_F(DemoRunTest, StatcopyRecordsTheOutcomeOfADemoThatEndsInALevel)
+{
+    // Walk east firing the pistol, then stop.
+    DemoImage d;
+    d.Header(203, 2, 1, 1, {0});
+    for (int t = 0; t < 80; t++)
+        d.Tic(t < 40 ? 25 : 0, 0, 0, t >= 20 ? BT_ATTACK : 0);
+    d.End();
+    std::string demo = Demo(d, "fire");
+    std::string stats = dir / "stats.txt";
+    EngineRun r = RunEngine(base + "-playdemo " + demo + " -statcopy " + stats);
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::vector<byte> bytes = wadtest::ReadBytes(stats);
+    std::string text(bytes.begin(), bytes.end());
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        text, m,
+        std::regex("^demo-end level MAP01 time (\\d+)\nplayer 1 health 100 armor 0 armortype 0 ammo (\\d+) 0 0 0 "
+                   "weapons 1 2 kills 0 items 0 secrets 0 x (-?[0-9.]+) y (-?[0-9.]+) z 0.0000\nend\n$")))
+        << text;
+    EXPECT_EQ(std::stoi(m[1]), 80);
+    EXPECT_LT(std::stoi(m[2]), 50) << "the pistol fired";
+    EXPECT_GT(std::stod(m[3]), 256.0) << "walked east";
+    EXPECT_NEAR(std::stod(m[4]), 256.0, 1.0); // recoil pushes straight back
 }
 
 TEST_F(DemoRunTest, MalformedDemoIsRefusedWithItsReason)

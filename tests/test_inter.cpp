@@ -445,7 +445,8 @@ TEST_F(InterTest, PainAndTargetSwitching)
     P_DamageMobj(imp, zombie, zombie, 1);
     EXPECT_EQ(imp->target, zombie);
     EXPECT_EQ(imp->lastenemy, Body());
-    EXPECT_EQ(imp->threshold, BASETHRESHOLD);
+    // Woken into its see state, whose chase action has run once already.
+    EXPECT_EQ(imp->threshold, BASETHRESHOLD - 1);
     EXPECT_EQ(imp->reactiontime, 0);
     EXPECT_EQ(imp->state - states, mobjinfo[MT_TROOP].seestate); // woken from its spawn state
     EXPECT_EQ(zombie->thinker.references, 1u);

@@ -601,5 +601,5 @@ TEST_F(MobjTest, TheSameCommandsGiveTheSameWorld)
     uint32_t second = Play();
     EXPECT_EQ(first, second);
     // Pinned: the same value in every build type (normal and sanitizer).
-    EXPECT_EQ(first, 0x509df932u) << std::hex << first;
+    EXPECT_EQ(first, 0x580efc21u) << std::hex << first;
 }

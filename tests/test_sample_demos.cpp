@@ -216,8 +216,19 @@ TEST(SampleDemos, EachPlaysBackToItsEndInStep)
     }
 }
 
+// Map objects of a type placed by the map (not dropped by the dead).
+size_t ThingsOf(mobjtype_t type)
+{
+    size_t n = 0;
+    for (thinker_t *th = thinkercap.next; th != &thinkercap; th = th->next)
+        if (th->function == P_MobjThinker && ((mobj_t *)th)->type == type && !(((mobj_t *)th)->flags & MF_DROPPED))
+            n++;
+    return n;
+}
+
 // Played back, each demo shows a player who walks about the start of its
-// map (and is not held up against a wall for long) and picks things up.
+// map (and is not held up against a wall for long), picks things up and
+// fights.
 TEST(SampleDemos, ThePlayerWalksAboutAndPicksThingsUp)
 {
     std::vector<ExpectedDemo> demos = ReadExpected();
@@ -231,7 +242,7 @@ TEST(SampleDemos, ThePlayerWalksAboutAndPicksThingsUp)
         RunTic();
         ASSERT_TRUE(demoplayback);
         ASSERT_NE(players[0].mo, nullptr);
-        int clips = players[0].ammo[am_clip];
+        size_t clips = ThingsOf(MT_CLIP);
         fixed_t x = players[0].mo->x, y = players[0].mo->y;
         fixed_t x0 = x, x1 = x, y0 = y, y1 = y;
         int moving = 0, still = 0, longest_still = 0, tics = 0;
@@ -268,9 +279,12 @@ TEST(SampleDemos, ThePlayerWalksAboutAndPicksThingsUp)
         EXPECT_GE((y1 - y0) >> FIXED_SHIFT, 200);
         // DEMO1 takes the clips in the hall, DEMO2 and DEMO3 a shotgun.
         if (i == 0)
-            EXPECT_GT(players[0].ammo[am_clip], clips);
+            EXPECT_LT(ThingsOf(MT_CLIP), clips);
         else
             EXPECT_TRUE(players[0].weaponowned[wp_shotgun]);
+        // And it fights: it kills monsters and lives to the end.
+        EXPECT_GE(players[0].killcount, 3);
+        EXPECT_GT(players[0].health, 0);
     }
 }
 

@@ -1061,8 +1061,8 @@ TEST(SpecialsRun, EveryFamilyInOneRunKeepsItsChecksum)
     char line[96];
     G_ChecksumLine(line, sizeof line, "run");
     // Any change to the movers' creation order, speeds, waits or random
-    // draws shows here.
-    EXPECT_STREQ(line, "checksum run MAP01 564 3584210c");
+    // draws shows here (the player's raised pistol is in it too).
+    EXPECT_STREQ(line, "checksum run MAP01 564 e6a27235");
 }
 
 // ---------------------------------------------------------------------------

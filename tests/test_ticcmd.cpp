@@ -2,6 +2,8 @@
 // weapon keys, mouse and joystick, double-clicks, pause and save requests.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "d_player.h"
 #include "g_game.h"
 #include "m_misc.h"
@@ -310,16 +312,17 @@ TEST_F(TiccmdTest, FistAndShotgunKeysPreferTheirStrongerTwin)
         int expect;
     } cases[] = {
         // Fist key with the chainsaw owned: chainsaw unless the fist would do
-        // better (berserk) and the chainsaw is not preferred.
+        // better (berserk) and the chainsaw is not preferred (the default
+        // order puts the chainsaw before the fist).
         {203, '1', true, false, false, false, wp_pistol, wp_chainsaw},
         {203, '1', true, true, false, false, wp_fist, wp_chainsaw},
-        {203, '1', true, true, false, false, wp_pistol, wp_fist},
+        {203, '1', true, true, false, false, wp_pistol, wp_chainsaw},
         {203, '1', true, false, false, false, wp_chainsaw, wp_fist},
         {109, '1', true, false, false, false, wp_pistol, wp_fist},
         // Shotgun key with the super shotgun owned.
         {203, '3', false, false, false, true, wp_pistol, wp_supershotgun},
         {203, '3', false, false, true, true, wp_shotgun, wp_supershotgun},
-        {203, '3', false, false, true, true, wp_pistol, wp_shotgun},
+        {203, '3', false, false, true, true, wp_pistol, wp_supershotgun}, // preferred by default
         {203, '3', false, false, true, true, wp_supershotgun, wp_shotgun},
         {109, '3', false, false, false, true, wp_pistol, wp_shotgun},
     };
@@ -338,6 +341,32 @@ TEST_F(TiccmdTest, FistAndShotgunKeysPreferTheirStrongerTwin)
         EXPECT_EQ((cmd.buttons & BT_WEAPONMASK) >> BT_WEAPONSHIFT, c.expect)
             << "key " << (char)c.key << " ready " << c.ready << " version " << c.version;
     }
+
+    // An order that puts the fist before the chainsaw and the shotgun before
+    // the super shotgun: the weaker twin wins where the choice is open.
+    int saved[10];
+    memcpy(saved, weapon_preferences[0], sizeof saved);
+    const int order[10] = {1, 3, 8, 9, 2, 4, 5, 6, 7, 0};
+    memcpy(weapon_preferences[0], order, sizeof order);
+    struct Open
+    {
+        int key;
+        bool strength, shotgun;
+        int expect;
+    } open[] = {{'1', true, false, wp_fist}, {'1', false, false, wp_chainsaw}, {'3', false, true, wp_shotgun}};
+    for (const Open &c : open)
+    {
+        SetUp();
+        demo_version = 203;
+        player_t &p = players[0];
+        p.weaponowned[wp_chainsaw] = p.weaponowned[wp_supershotgun] = true;
+        p.weaponowned[wp_shotgun] = c.shotgun;
+        p.powers[pw_strength] = c.strength;
+        p.readyweapon = wp_pistol;
+        Key(c.key, true);
+        EXPECT_EQ((Build().buttons & BT_WEAPONMASK) >> BT_WEAPONSHIFT, c.expect) << "key " << (char)c.key;
+    }
+    memcpy(weapon_preferences[0], saved, sizeof saved);
 }
 
 TEST_F(TiccmdTest, PauseAndSaveRequestsMakeOneSpecialCommand)

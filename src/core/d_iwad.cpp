@@ -4,6 +4,7 @@
 #include "i_system.h"
 #include "m_argv.h"
 #include "m_bytes.h"
+#include "m_misc.h"
 #include "vornstat.h"
 #include "w_wad.h"
 #include "z_zone.h"
@@ -479,7 +480,10 @@ void CheckIWAD(const char *iwadname, GameMode_t *gmode, GameMission_t *gmission,
 
 void IdentifyVersion()
 {
-    strcpy(basesavegame, ".");
+    // Saved games go beside the program when its directory can be written,
+    // else to the per-user data directory; -save names another directory.
+    const char *exedir = D_VornExeDir();
+    snprintf(basesavegame, sizeof basesavegame, "%s", M_UseProgramDir(exedir) ? "." : M_UserDataDir());
     int p = M_CheckParm("-save");
     if (p && p < myargc - 1)
     {

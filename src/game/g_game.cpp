@@ -5,6 +5,7 @@
 #include "d_items.h"
 #include "d_main.h"
 #include "d_net.h"
+#include "d_deh.h"
 #include "d_player.h"
 #include "f_finale.h"
 #include "g_check.h"
@@ -22,6 +23,7 @@
 #include "p_maputl.h"
 #include "p_mobj.h"
 #include "p_pspr.h"
+#include "p_saveg.h"
 #include "p_setup.h"
 #include "p_tick.h"
 #include "r_data.h"
@@ -32,6 +34,7 @@
 #include "sounds.h"
 #include "st_stuff.h"
 #include "tables.h"
+#include "v_video.h"
 #include "vornstat.h"
 #include "w_wad.h"
 #include "wi_stuff.h"
@@ -45,7 +48,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 // ---------------------------------------------------------------------------
 // Level start and exit.
@@ -441,6 +447,65 @@ void G_WriteStatCopy(const char *dest, const wbstartstruct_t *w, bool episode_en
         snprintf(line, sizeof line, "player %d kills %d items %d secrets %d frags %d %d %d %d\n", i + 1, p.skills,
                  p.sitems, p.ssecret, p.frags[0], p.frags[1], p.frags[2], p.frags[3]);
         text += line;
+    }
+    text += "end\n";
+
+    if (!strcmp(dest, "-"))
+    {
+        fputs(text.c_str(), stdout);
+        fflush(stdout);
+        return;
+    }
+    FILE *f = fopen(dest, "a");
+    bool ok = f && fputs(text.c_str(), f) >= 0;
+    if (f && fclose(f) != 0)
+        ok = false;
+    if (!ok)
+        fprintf(stderr, "Statistics not written to %s: %s\n", dest, strerror(errno));
+}
+
+namespace
+{
+
+// A fixed-point value in map units with four decimals.
+std::string MapUnits(fixed_t v)
+{
+    int64_t a = v < 0 ? -(int64_t)v : v;
+    char buf[32];
+    snprintf(buf, sizeof buf, "%s%lld.%04lld", v < 0 ? "-" : "", (long long)(a >> FIXED_SHIFT),
+             (long long)(((a & (FIXED_ONE - 1)) * 10000) >> FIXED_SHIFT));
+    return buf;
+}
+
+} // namespace
+
+void G_WriteDemoEndStats(const char *dest)
+{
+    char level[16];
+    G_MapName(level, sizeof level, gameepisode, gamemap);
+
+    std::string text;
+    char line[320];
+    snprintf(line, sizeof line, "demo-end level %s time %d\n", level, leveltime);
+    text += line;
+    for (int i = 0; i < MAXPLAYERS; i++)
+    {
+        if (!playeringame[i])
+            continue;
+        const player_t &p = players[i];
+        std::string weapons;
+        for (int w = 0; w < NUMWEAPONS; w++)
+            if (p.weaponowned[w])
+                weapons += " " + std::to_string(w + 1);
+        snprintf(line, sizeof line,
+                 "player %d health %d armor %d armortype %d ammo %d %d %d %d weapons%s kills %d items %d secrets %d",
+                 i + 1, p.health, p.armorpoints, p.armortype, p.ammo[am_clip], p.ammo[am_shell], p.ammo[am_cell],
+                 p.ammo[am_misl], weapons.empty() ? " none" : weapons.c_str(), p.killcount, p.itemcount,
+                 p.secretcount);
+        text += line;
+        if (p.mo)
+            text += " x " + MapUnits(p.mo->x) + " y " + MapUnits(p.mo->y) + " z " + MapUnits(p.mo->z);
+        text += "\n";
     }
     text += "end\n";
 
@@ -1428,6 +1493,10 @@ void G_TimingLine(char *dest, size_t size, unsigned gametics, unsigned realtics)
 
 bool G_CheckDemoStatus()
 {
+    // A demo that ends in the middle of a level leaves its outcome.
+    if (statcopy && (demorecording || demoplayback) && gamestate == GS_LEVEL)
+        G_WriteDemoEndStats(statcopy);
+
     if (demorecording)
     {
         demorecording = false;
@@ -1529,23 +1598,35 @@ void G_LoadGame(const char *name, int slot, bool command)
     gameaction = ga_loadgame;
 }
 
-// stub: writing the saved game (archives of players, world, thinkers,
-// specials, random numbers and automap).
-void G_DoSaveGame()
+namespace
 {
-    gameaction = ga_nothing;
-    savedescription[0] = 0;
+bool forced_loadgame;
+
+// The fingerprint of a map's data lumps: the sizes of the ten lumps after
+// its marker, each weighted twice the one before.
+uint64_t SignatureFor(int episode, int map)
+{
+    char name[16];
+    if (gamemode == commercial)
+        snprintf(name, sizeof name, "map%02d", map);
+    else
+        snprintf(name, sizeof name, "E%dM%d", episode, map);
+    int lump = W_CheckNumForName(name);
+    if (lump < 0 || lump + 10 >= numlumps)
+        return 0;
+    uint64_t s = 0;
+    for (int i = lump + 10; i > lump; i--)
+        s = 2 * s + (uint64_t)W_LumpLength(i);
+    return s;
 }
 
-// stub: reading a saved game. Until saved games can be read, a load from
-// the command line takes the path of a load that cannot be done: the title
-// cycle starts, and a recording that was to begin from the save is dropped.
-void G_DoLoadGame()
+// The reason a file is refused, shown where the load was asked for; the
+// game goes on where it was.
+void LoadGameFailed(const char *why)
 {
-    gameaction = ga_nothing;
+    fprintf(stderr, "G_DoLoadGame: %s: %s\n", savename.c_str(), why);
     if (command_loadgame)
     {
-        printf("Saved game %s cannot be loaded\n", savename.c_str());
         if (demorecording && G_DemoBuffer(nullptr))
         {
             demorecording = false;
@@ -1555,4 +1636,185 @@ void G_DoLoadGame()
         D_StartTitle();
         gamestate = GS_DEMOSCREEN;
     }
+    else
+    {
+        static std::string text;
+        text = std::string(why) + "\n\npress a key.";
+        M_StartMessage(text.c_str(), nullptr, false);
+    }
+}
+} // namespace
+
+uint64_t G_Signature() { return SignatureFor(gameepisode, gamemap); }
+
+void G_ForcedLoadGame()
+{
+    forced_loadgame = true;
+    gameaction = ga_loadgame;
+}
+
+void G_LoadGameErr(const char *msg)
+{
+    static std::string question;
+    question = msg;
+    M_ForcedLoadGame(question.c_str());
+    if (command_loadgame)
+    {
+        D_StartTitle();
+        gamestate = GS_DEMOSCREEN;
+    }
+}
+
+std::vector<byte> G_SaveGameBytes()
+{
+    ByteWriter w;
+    savegamesize = std::max(savegamesize, (size_t)SAVEGAMESIZE);
+    CheckSaveGame(w, 154);
+    w.name(savedescription, SAVESTRINGSIZE);
+    char version[VERSIONSIZE + 1] = {};
+    snprintf(version, sizeof version, "QuabVer %d", SAVEVERSION);
+    w.bytes(version, VERSIONSIZE);
+    w.u8((uint8_t)compatibility);
+    w.u8((uint8_t)gameskill);
+    w.u8((uint8_t)gameepisode);
+    w.u8((uint8_t)gamemap);
+    uint64_t sig = G_Signature();
+    w.u32le((uint32_t)sig);
+    w.u32le((uint32_t)(sig >> 32));
+    for (int i = 0; i < numwadfiles; i++)
+    {
+        size_t len = strlen(wadfiles[i]);
+        CheckSaveGame(w, len + 1);
+        w.bytes(wadfiles[i], len);
+        w.u8('\n');
+    }
+    CheckSaveGame(w, 1 + 32 + 1 + GAME_OPTION_SIZE + 5);
+    w.u8(0);
+    for (int i = 0; i < MAXPLAYERS; i++)
+        w.u8(playeringame[i] ? 1 : 0);
+    w.zeros(32 - MAXPLAYERS);
+    w.u8((uint8_t)zqmusnum);
+    G_WriteOptions(w);
+    w.s32le(leveltime);
+    w.u8((uint8_t)((gametic - basetic) & 255));
+
+    P_ArchivePlayers(w);
+    P_ArchiveWorld(w);
+    P_ArchiveThinkers(w);
+    P_ArchiveSpecials(w);
+    P_ArchiveRNG(w);
+    P_ArchiveMap(w);
+    CheckSaveGame(w, 1);
+    w.u8(SAVE_END_MARKER);
+    return w.buffer();
+}
+
+void G_DoSaveGame()
+{
+    char name[4200];
+    G_SaveGameName(name, sizeof name, savegameslot);
+    std::vector<byte> data = G_SaveGameBytes();
+    errno = 0;
+    if (M_WriteFile(name, data.data(), (int)data.size()))
+        players[consoleplayer].message = s_GGSAVED;
+    else if (errno)
+        vorn_printf("%s", strerror(errno));
+    else
+        vorn_printf("%s", "Could not save game: Error unknown");
+    gameaction = ga_nothing;
+    savedescription[0] = 0;
+}
+
+void G_DoLoadGame()
+{
+    gameaction = ga_nothing;
+    bool forced = forced_loadgame;
+    forced_loadgame = false;
+
+    std::vector<byte> data;
+    {
+        FILE *f = fopen(savename.c_str(), "rb");
+        if (!f)
+        {
+            char why[4400];
+            snprintf(why, sizeof why, "Couldn't read file %s: %s", savename.c_str(), strerror(errno));
+            LoadGameFailed(why);
+            return;
+        }
+        byte buf[65536];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+            data.insert(data.end(), buf, buf + n);
+        bool bad = ferror(f);
+        fclose(f);
+        if (bad)
+        {
+            LoadGameFailed("Bad savegame: the file cannot be read");
+            return;
+        }
+    }
+
+    auto sg = std::make_unique<savegame_t>();
+    {
+        ByteReader r(data.data(), data.size(), "saved game");
+        if (const char *err = P_ReadSaveHeader(r, sg.get()))
+        {
+            LoadGameFailed(err);
+            return;
+        }
+    }
+    if (!forced && !sg->version_ok)
+    {
+        G_LoadGameErr("Different Savegame Version!!!\n\nAre you sure?");
+        return;
+    }
+    // The fingerprint of the map the file was saved on, in the data now
+    // loaded.
+    if (!forced && sg->signature != SignatureFor(sg->episode, sg->map))
+    {
+        std::string msg = "Incompatible Savegame!!!\n";
+        if (!sg->wadlist.empty())
+        {
+            msg += "Wads expected:\n\n";
+            msg += sg->wadlist;
+        }
+        msg += "\nAre you sure?";
+        G_LoadGameErr(msg.c_str());
+        return;
+    }
+    if (const char *err = P_ParseSaveGame(data.data(), data.size(), sg.get()))
+    {
+        LoadGameFailed(err);
+        return;
+    }
+
+    // The file is sound: the level is started and overwritten from it.
+    compatibility = sg->compatibility;
+    demo_version = DEMOVERSION;
+    for (int i = 0; i < MAXPLAYERS; i++)
+        playeringame[i] = sg->playeringame[i];
+    zqmusnum = sg->musnum;
+    G_InitNew((skill_t)sg->skill, sg->episode, sg->map);
+    {
+        ByteReader r(sg->options.data(), sg->options.size(), "saved game options");
+        G_ReadOptions(r);
+    }
+    leveltime = sg->leveltime;
+    basetic = gametic - sg->ticbyte;
+    P_RestoreSaveGame(*sg);
+
+    if (setsizeneeded)
+        R_ExecuteSetViewSize();
+    if (screens[1]) // drawn only once the video is up
+        R_FillBackScreen();
+
+    if (!command_loadgame)
+        singledemo = false;
+    else if (singledemo)
+    {
+        gameaction = ga_loadgame; // the demo starts from this level
+        G_DoPlayDemo();
+    }
+    else if (demorecording)
+        G_BeginRecording();
 }

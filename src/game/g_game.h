@@ -8,6 +8,8 @@
 #include "vorndef.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 class ByteReader;
 class ByteWriter;
@@ -59,6 +61,9 @@ void vorn_printf(const char *format, ...) PRINTF_ATTR(1, 2);
 // -statcopy: appends the text record of a finished level to the file dest
 // ("-" for standard output). A failure is reported, never fatal.
 void G_WriteStatCopy(const char *dest, const wbstartstruct_t *stats, bool episode_ends);
+// -statcopy: appends the record of a demo that ends in the middle of a level
+// (the map, the level time, and each player's state) to dest.
+void G_WriteDemoEndStats(const char *dest);
 
 // The 0-based index of the map that follows leaving map (1-based) of episode
 // in mode; secret: left through the secret exit; prevnext: the index the
@@ -161,3 +166,14 @@ void G_SaveGame(int slot, const char *description);
 void G_LoadGame(const char *name, int slot, bool command);
 void G_DoSaveGame();
 void G_DoLoadGame();
+// Loads the remembered file again, without the version and data checks
+// (the menu calls it when the user answers yes to the question).
+void G_ForcedLoadGame();
+// Asks msg through the menu; a load from the command line goes back to the
+// title cycle meanwhile.
+void G_LoadGameErr(const char *msg);
+// The bytes of a saved game of the current state (what G_DoSaveGame
+// writes).
+std::vector<byte> G_SaveGameBytes();
+// The fingerprint of the current map's data lumps.
+uint64_t G_Signature();

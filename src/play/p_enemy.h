@@ -8,6 +8,22 @@ struct mobj_t;
 struct player_t;
 struct pspdef_t;
 
+// The boss brain's shooter: which of its target spots gets the next cube,
+// and the skill toggle that halves the rate on the easy skills (saved with
+// the game).
+struct brain_s
+{
+    int32_t easy;
+    int32_t targeton;
+};
+extern brain_s brain;
+
+// The boss-brain target spots of the level, in thinker order (PU_STATIC,
+// grows by doubling).
+extern mobj_t **braintargets;
+extern int numbraintargets;
+extern int numbraintargets_alloc;
+
 void P_NoiseAlert(mobj_t *target, mobj_t *emitter);
 void P_SpawnBrainTargets();
 bool P_CheckMeleeRange(mobj_t *actor);

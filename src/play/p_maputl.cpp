@@ -487,27 +487,28 @@ bool P_TraverseIntercepts(traverser_t func, fixed_t maxfrac)
     size_t base = intercept_base;
     size_t end = (size_t)(intercept_p - intercepts);
 
-    for (size_t count = end - base; count--;)
+    // Nearest first, the earliest of equals first: a stable sort. The block
+    // walk collects them nearly in order, so an insertion sort does little
+    // work even on a trace through a crowd.
+    for (size_t i = base + 1; i < end; i++)
     {
-        // The nearest entry; the earliest of equals.
-        fixed_t dist = MAXINT;
-        size_t best = end;
-        for (size_t i = base; i < end; i++)
-            if (intercepts[i].frac < dist)
-            {
-                dist = intercepts[i].frac;
-                best = i;
-            }
+        intercept_t v = intercepts[i];
+        size_t j = i;
+        for (; j > base && intercepts[j - 1].frac > v.frac; j--)
+            intercepts[j] = intercepts[j - 1];
+        intercepts[j] = v;
+    }
 
-        if (dist > maxfrac || best == end)
+    for (size_t i = base; i < end; i++)
+    {
+        fixed_t dist = intercepts[i].frac;
+        if (dist == MAXINT || dist > maxfrac)
             return true; // checked everything in range
 
         // The callback gets a copy: anything it starts may move the array.
-        intercept_t in = intercepts[best];
+        intercept_t in = intercepts[i];
         if (!func(&in))
             return false; // don't bother going farther
-
-        intercepts[best].frac = MAXINT;
     }
     return true;
 }

@@ -13,6 +13,10 @@
 
 #include <SDL.h>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -24,8 +28,19 @@ namespace
 SDL_Window *screen;
 SDL_Renderer *renderer;
 SDL_Texture *texture;
-SDL_Surface *sdlscreen;  // 8-bit, its pixels are screens[0]
-SDL_Surface *argbbuffer; // the window's pixel format, the conversion target
+SDL_Surface *sdlscreen; // 8-bit, its pixels are screens[0]
+// The texture's pixel format (32 bits per pixel) and the 256 palette colours
+// in it, through the gamma curve: screen 0 is converted through this table
+// straight into the texture's memory.
+SDL_PixelFormat *texformat;
+Uint32 colors32[256];
+SDL_Color palcolors[256]; // the colours of the last palette set
+
+void MapColors()
+{
+    for (int i = 0; i < 256; i++)
+        colors32[i] = SDL_MapRGBA(texformat, palcolors[i].r, palcolors[i].g, palcolors[i].b, 255);
+}
 
 bool in_graphics_mode;
 bool in_page_flip;
@@ -172,9 +187,71 @@ void DestroyRendering()
     if (sdlscreen)
         SDL_FreeSurface(sdlscreen);
     sdlscreen = nullptr;
-    if (argbbuffer)
-        SDL_FreeSurface(argbbuffer);
-    argbbuffer = nullptr;
+    if (texformat)
+        SDL_FreeFormat(texformat);
+    texformat = nullptr;
+}
+
+// Converts the 320 x 200 palette indexes of src into 32-bit pixels through
+// colors32, rows `pitch` bytes apart.
+void ConvertScalar(const byte *src, Uint32 *dst, int pitch)
+{
+    const Uint32 *table = colors32;
+    for (int y = 0; y < SCREENHEIGHT; y++)
+    {
+        const byte *s = src + y * SCREENWIDTH;
+        Uint32 *d = (Uint32 *)((byte *)dst + (size_t)y * pitch);
+        for (int x = 0; x < SCREENWIDTH; x += 4)
+        {
+            d[x] = table[s[x]];
+            d[x + 1] = table[s[x + 1]];
+            d[x + 2] = table[s[x + 2]];
+            d[x + 3] = table[s[x + 3]];
+        }
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TAVLIN_HAVE_AVX2_CONVERT 1
+// The same with AVX2: eight pixels per table gather.
+__attribute__((target("avx2"))) void ConvertAVX2(const byte *src, Uint32 *dst, int pitch)
+{
+    const int *table = (const int *)colors32;
+    for (int y = 0; y < SCREENHEIGHT; y++)
+    {
+        const byte *s = src + y * SCREENWIDTH;
+        Uint32 *d = (Uint32 *)((byte *)dst + (size_t)y * pitch);
+        for (int x = 0; x < SCREENWIDTH; x += 16)
+        {
+            __m256i i0 = _mm256_cvtepu8_epi32(_mm_loadl_epi64((const __m128i *)(s + x)));
+            __m256i i1 = _mm256_cvtepu8_epi32(_mm_loadl_epi64((const __m128i *)(s + x + 8)));
+            _mm256_storeu_si256((__m256i *)(d + x), _mm256_i32gather_epi32(table, i0, 4));
+            _mm256_storeu_si256((__m256i *)(d + x + 8), _mm256_i32gather_epi32(table, i1, 4));
+        }
+    }
+}
+#endif
+
+void (*ChooseConvert())(const byte *, Uint32 *, int)
+{
+#if defined(TAVLIN_HAVE_AVX2_CONVERT)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2"))
+        return ConvertAVX2;
+#endif
+    return ConvertScalar;
+}
+
+void (*const ConvertFrame)(const byte *, Uint32 *, int) = ChooseConvert();
+
+// The streaming texture's format: the window's when it has 32 bits per
+// pixel, else 32-bit ARGB (SDL's renderer converts it for the window).
+Uint32 TextureFormat(Uint32 window_format)
+{
+    if (window_format != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_INDEXED(window_format) &&
+        !SDL_ISPIXELFORMAT_FOURCC(window_format) && SDL_BYTESPERPIXEL(window_format) == 4)
+        return window_format;
+    return SDL_PIXELFORMAT_ARGB8888;
 }
 } // namespace
 
@@ -279,19 +356,19 @@ void I_InitGraphicsMode()
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // A window format the texture cannot take (an unusual display) falls back
     // to 32-bit ARGB.
-    for (Uint32 format : {pixel_format, (Uint32)SDL_PIXELFORMAT_ARGB8888})
+    for (Uint32 format : {TextureFormat(pixel_format), (Uint32)SDL_PIXELFORMAT_ARGB8888})
     {
-        if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format))
-            continue;
-        argbbuffer = SDL_CreateRGBSurfaceWithFormat(0, SCREENWIDTH, SCREENHEIGHT, SDL_BITSPERPIXEL(format), format);
-        if (argbbuffer)
+        texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, SCREENWIDTH, SCREENHEIGHT);
+        if (texture)
         {
-            SDL_FillRect(argbbuffer, nullptr, 0);
-            texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, SCREENWIDTH, SCREENHEIGHT);
-            if (texture)
+            texformat = SDL_AllocFormat(format);
+            if (texformat)
+            {
+                MapColors();
                 break;
-            SDL_FreeSurface(argbbuffer);
-            argbbuffer = nullptr;
+            }
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
         }
     }
     if (!texture)
@@ -383,8 +460,20 @@ void I_FinishUpdate()
             row[i * 2] = i < n ? 0xff : 0;
     }
 
-    SDL_BlitSurface(sdlscreen, nullptr, argbbuffer, nullptr);
-    SDL_UpdateTexture(texture, nullptr, argbbuffer->pixels, argbbuffer->pitch);
+    // Palette indexes to the texture's colours, straight into its memory.
+    void *pixels;
+    int pitch;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0)
+    {
+        ConvertFrame(screens[0], (Uint32 *)pixels, pitch);
+        SDL_UnlockTexture(texture);
+    }
+    else
+    {
+        static Uint32 frame32[SCREENWIDTH * SCREENHEIGHT];
+        ConvertFrame(screens[0], frame32, SCREENWIDTH * 4);
+        SDL_UpdateTexture(texture, nullptr, frame32, SCREENWIDTH * 4);
+    }
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
@@ -401,7 +490,7 @@ void I_SetPalette(const byte *palette)
     if (!in_graphics_mode || !palette)
         return;
     const byte *gamma = gammatable[(unsigned)usegamma <= 4 ? usegamma : 0];
-    SDL_Color colors[256];
+    SDL_Color *colors = palcolors;
     for (int i = 0; i < 256; i++)
     {
         colors[i].r = gamma[palette[i * 3]];
@@ -410,6 +499,7 @@ void I_SetPalette(const byte *palette)
         colors[i].a = 255;
     }
     SDL_SetPaletteColors(sdlscreen->format->palette, colors, 0, 256);
+    MapColors();
 }
 
 void I_BeginRead() {}

@@ -555,11 +555,24 @@ bool R_ValidPicture(const byte *data, int length)
 
 const byte *R_GetColumn(int tex, int col)
 {
+    // The patch of the previous call: walls draw many columns of one patch
+    // in a row. It is still cached (as purgeable) while the lump's cache
+    // pointer is the one it had.
+    static int lastlump = -1;
+    static const byte *lastdata;
+
     col &= texturewidthmask[tex];
     int lump = texturecolumnlump[tex][col];
     uint32_t ofs = texturecolumnofs[tex][col];
     if (lump >= 0)
-        return (const byte *)W_CacheLumpNum(lump, PU_CACHE) + ofs;
+    {
+        if (lump != lastlump || !lastdata || lumpcache[lump] != lastdata)
+        {
+            lastdata = (const byte *)W_CacheLumpNum(lump, PU_CACHE);
+            lastlump = lump;
+        }
+        return lastdata + ofs;
+    }
     if (!texturecomposite[tex])
         R_GenerateComposite(tex);
     return texturecomposite[tex] + ofs;

@@ -11,6 +11,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 int dc_x, dc_yl, dc_yh;
 const byte *dc_source;
 fixed_t dc_texturemid;
@@ -45,6 +49,17 @@ const int fuzzoffset[FUZZTABLE] = {
 
 byte *translationtables;
 
+#if defined(__SSE2__)
+// Keeps indexes stored from vector registers in memory: reading them back
+// one at a time is cheaper than moving each lane out of a register.
+template <typename T, int N> inline void ReadBack(T (&v)[N])
+{
+#if defined(__GNUC__)
+    __asm__ volatile("" : "+m"(v));
+#endif
+}
+#endif
+
 namespace
 {
 // The range check shared by the texture-reading column drawers. The rows and
@@ -56,20 +71,77 @@ inline void CheckColumn(const char *what)
         I_Error("%s: %i to %i at %i", what, dc_yl, dc_yh, dc_x);
 }
 
+// Draws count pixels from dest down through the per-pixel function put:
+// pixel i takes source[index(f + i * step)], where index is the 32-bit sum
+// shifted right by `shift` (arithmetically when Signed). The indexes of
+// eight pixels at a time are computed in two vector registers.
+template <bool Signed, typename Put>
+inline void DrawRows(byte *dest, int count, uint32_t f, uint32_t step, int shift, const byte *source, Put put)
+{
+#if defined(__SSE2__)
+    if (count >= 8)
+    {
+        __m128i va = _mm_add_epi32(_mm_set1_epi32((int)f),
+                                   _mm_setr_epi32(0, (int)step, (int)(2 * step), (int)(3 * step)));
+        const __m128i vstep4 = _mm_set1_epi32((int)(4 * step));
+        __m128i vb = _mm_add_epi32(va, vstep4);
+        const __m128i vstep = _mm_set1_epi32((int)(8 * step));
+        const __m128i vshift = _mm_cvtsi32_si128(shift);
+        alignas(16) int32_t idx[8];
+        do
+        {
+            if constexpr (Signed)
+            {
+                _mm_store_si128((__m128i *)idx, _mm_sra_epi32(va, vshift));
+                _mm_store_si128((__m128i *)(idx + 4), _mm_sra_epi32(vb, vshift));
+            }
+            else
+            {
+                _mm_store_si128((__m128i *)idx, _mm_srl_epi32(va, vshift));
+                _mm_store_si128((__m128i *)(idx + 4), _mm_srl_epi32(vb, vshift));
+            }
+            ReadBack(idx);
+            va = _mm_add_epi32(va, vstep);
+            vb = _mm_add_epi32(vb, vstep);
+            for (int i = 0; i < 8; i++)
+            {
+                if constexpr (Signed)
+                    put(dest + i * SCREENWIDTH, source[idx[i]]);
+                else
+                    put(dest + i * SCREENWIDTH, source[(uint32_t)idx[i]]);
+            }
+            dest += 8 * SCREENWIDTH;
+            count -= 8;
+        } while (count >= 8);
+        f = (uint32_t)_mm_cvtsi128_si32(va);
+    }
+#endif
+    for (; count > 0; count--)
+    {
+        if constexpr (Signed)
+            put(dest, source[(int32_t)f >> shift]);
+        else
+            put(dest, source[f >> shift]);
+        dest += SCREENWIDTH;
+        f += step;
+    }
+}
+
 // Draws count pixels from dest down, through the per-pixel function put,
 // with the wrapping rule of the opaque drawer.
 template <typename Put> inline void DrawWrapped(byte *dest, int count, Put put)
 {
     const byte *source = dc_source;
     fixed_t frac = dc_texturemid + (dc_yl - centery) * dc_iscale;
+    const int h = dc_texheight;
 
-    if (dc_texheight & (dc_texheight - 1))
+    if (h & (h - 1))
     {
         // Not a power of two: wrap by whole texture heights.
-        const uint32_t h = (uint32_t)dc_texheight << FIXED_SHIFT;
-        int64_t f = (int64_t)frac % (int64_t)h;
+        const uint32_t hf = (uint32_t)h << FIXED_SHIFT;
+        int64_t f = (int64_t)frac % (int64_t)hf;
         if (f < 0)
-            f += h;
+            f += hf;
         uint32_t ufrac = (uint32_t)f;
         const uint32_t step = (uint32_t)dc_iscale;
         do
@@ -77,25 +149,29 @@ template <typename Put> inline void DrawWrapped(byte *dest, int count, Put put)
             put(dest, source[ufrac >> FIXED_SHIFT]);
             dest += SCREENWIDTH;
             ufrac += step;
-            while (ufrac >= h)
-                ufrac -= h;
+            while (ufrac >= hf)
+                ufrac -= hf;
         } while (--count);
         return;
     }
 
-    const int mask = dc_texheight - 1; // all bits when 0: no wrapping
-    const fixed_t step = dc_iscale;
-    while ((count -= 2) >= 0)
+    if (h == 0)
     {
-        put(dest, source[(frac >> FIXED_SHIFT) & mask]);
-        dest += SCREENWIDTH;
-        frac += step;
-        put(dest, source[(frac >> FIXED_SHIFT) & mask]);
-        dest += SCREENWIDTH;
-        frac += step;
+        // No wrapping: the row is frac's whole part.
+        DrawRows<true>(dest, count, (uint32_t)frac, (uint32_t)dc_iscale, FIXED_SHIFT, source, put);
+        return;
     }
-    if (count & 1)
-        put(dest, source[(frac >> FIXED_SHIFT) & mask]);
+    if (h == 1)
+    {
+        DrawRows<false>(dest, count, 0, 0, 0, source, put);
+        return;
+    }
+    // A power of two, 2^k: the row is bits 16 .. 16 + k - 1 of frac. Shifted
+    // to the top of 32 bits, the sum wraps by itself and one shift gives the
+    // row.
+    const int k = __builtin_ctz((unsigned)h);
+    const int up = FIXED_SHIFT - k;
+    DrawRows<false>(dest, count, (uint32_t)frac << up, (uint32_t)dc_iscale << up, 32 - k, source, put);
 }
 } // namespace
 
@@ -170,6 +246,34 @@ void R_DrawSpan()
     byte *dest = ylookup[ds_y] + columnofs[ds_x1];
     int count = ds_x2 - ds_x1 + 1;
 
+#if defined(__SSE2__)
+    // The flat offsets of eight pixels at a time in two vector registers
+    // (the same 32-bit sums, the same shifts and masks).
+    if (count >= 8)
+    {
+        __m128i va = _mm_add_epi32(_mm_set1_epi32((int)position),
+                                   _mm_setr_epi32(0, (int)step, (int)(2 * step), (int)(3 * step)));
+        __m128i vb = _mm_add_epi32(va, _mm_set1_epi32((int)(4 * step)));
+        const __m128i vstep = _mm_set1_epi32((int)(8 * step));
+        const __m128i ymask = _mm_set1_epi32(0x0fc0);
+        alignas(16) uint32_t spot[8];
+        do
+        {
+            _mm_store_si128((__m128i *)spot,
+                            _mm_or_si128(_mm_and_si128(_mm_srli_epi32(va, 4), ymask), _mm_srli_epi32(va, 26)));
+            _mm_store_si128((__m128i *)(spot + 4),
+                            _mm_or_si128(_mm_and_si128(_mm_srli_epi32(vb, 4), ymask), _mm_srli_epi32(vb, 26)));
+            ReadBack(spot);
+            va = _mm_add_epi32(va, vstep);
+            vb = _mm_add_epi32(vb, vstep);
+            for (int i = 0; i < 8; i++)
+                dest[i] = colormap[source[spot[i]]];
+            dest += 8;
+            count -= 8;
+        } while (count >= 8);
+        position = (uint32_t)_mm_cvtsi128_si32(va);
+    }
+#else
     while (count >= 4)
     {
         for (int i = 0; i < 4; i++)
@@ -180,6 +284,7 @@ void R_DrawSpan()
         }
         count -= 4;
     }
+#endif
     while (count-- > 0)
     {
         unsigned spot = ((position >> 4) & 0x0fc0) | (position >> 26);

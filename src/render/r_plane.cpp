@@ -137,9 +137,11 @@ void R_DrawFlat(visplane_t *pl)
     ds_source = R_FlatData(lump - firstflat, PU_STATIC);
     xoffs = pl->xoffs;
     yoffs = pl->yoffs;
-    planeheight = pl->height - viewz;
-    if (planeheight < 0)
-        planeheight = -planeheight;
+    // A plane more than 32,767 units from the eye is drawn at that distance.
+    int64_t dz = (int64_t)pl->height - viewz;
+    if (dz < 0)
+        dz = -dz;
+    planeheight = dz > MAXINT ? MAXINT : (fixed_t)dz;
 
     int light = (pl->lightlevel >> LIGHT_SEG_SHIFT) + extralight;
     if (light >= LIGHT_LEVELS)

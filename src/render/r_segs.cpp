@@ -34,9 +34,19 @@ fixed_t rw_offset;
 fixed_t rw_scale, rw_scalestep;
 fixed_t rw_midtexturemid, rw_toptexturemid, rw_bottomtexturemid;
 
-fixed_t worldtop, worldbottom, worldhigh, worldlow;
-fixed_t pixhigh, pixlow, pixhighstep, pixlowstep;
-fixed_t topfrac, topstep, bottomfrac, bottomstep;
+// Heights relative to the eye, and the screen rows of the wall's edges in
+// 4.12 fixed point. They are kept in 64 bits: a height far from the eye
+// (seen close up, more than about 8,192 units) projects beyond the 32-bit
+// range, and the rows must still clip cleanly to the view.
+int64_t worldtop, worldbottom, worldhigh, worldlow;
+int64_t pixhigh, pixlow, pixhighstep, pixlowstep;
+int64_t topfrac, topstep, bottomfrac, bottomstep;
+
+// The full product of a height and a scale (FixedMul without truncation).
+inline int64_t RowMul(int64_t a, int64_t b)
+{
+    return ((int64_t)a * b) >> FIXED_SHIFT;
+}
 
 int16_t *maskedtexturecol; // indexed by column while a wall is stored
 
@@ -71,119 +81,146 @@ void R_RenderSegLoop()
     int16_t *const floor = floorclip;
     fixed_t texturecolumn = 0;
 
-    for (; rw_x < rw_stopx; rw_x++)
-    {
-        int yl = (topfrac + HEIGHT_UNIT - 1) >> HEIGHT_BITS;
-        if (yl < ceil[rw_x] + 1)
-            yl = ceil[rw_x] + 1;
+    // The wall's values in locals: the stores into the clip and plane
+    // arrays would otherwise make every global be read again per column.
+    const bool markc = markceiling, markf = markfloor, textured = segtextured, masked = maskedtexture;
+    const int mid_tex = midtexture, top_tex = toptexture, bottom_tex = bottomtexture;
+    const int vh = viewheight;
+    visplane_t *const cplane = ceilingplane;
+    visplane_t *const fplane = floorplane;
+    lighttable_t **const lights = walllights;
+    const angle_t centerangle = rw_centerangle;
+    const fixed_t offset = rw_offset, distance = rw_distance, scalestep = rw_scalestep;
+    fixed_t scale = rw_scale;
+    int64_t tfrac = topfrac, bfrac = bottomfrac, phigh = pixhigh, plow = pixlow;
+    const int64_t tstep = topstep, bstep = bottomstep, phighstep = pixhighstep, plowstep = pixlowstep;
+    int16_t *const maskedcols = maskedtexturecol;
+    const int stopx = rw_stopx;
 
-        if (markceiling)
+    for (int x = rw_x; x < stopx; x++)
+    {
+        int cl = ceil[x], fl = floor[x];
+
+        // yl and yh stay within one row outside the view, so that the clip
+        // arrays (16-bit) and the plane rows never leave the view's range;
+        // a row further out draws nothing either way.
+        int64_t top64 = (tfrac + HEIGHT_UNIT - 1) >> HEIGHT_BITS;
+        int yl = top64 <= cl ? cl + 1 : top64 > vh + 1 ? vh + 1 : (int)top64;
+
+        if (markc)
         {
-            int top = ceil[rw_x] + 1;
+            int top = cl + 1;
             int bottom = yl - 1;
-            if (bottom >= floor[rw_x])
-                bottom = floor[rw_x] - 1;
+            if (bottom >= fl)
+                bottom = fl - 1;
             if (top <= bottom)
             {
-                ceilingplane->top[rw_x] = (uint16_t)top;
-                ceilingplane->bottom[rw_x] = (uint16_t)bottom;
+                cplane->top[x] = (uint16_t)top;
+                cplane->bottom[x] = (uint16_t)bottom;
             }
         }
 
-        int yh = bottomfrac >> HEIGHT_BITS;
-        if (yh >= floor[rw_x])
-            yh = floor[rw_x] - 1;
+        int64_t bottom64 = bfrac >> HEIGHT_BITS;
+        int yh = bottom64 < -2 ? -2 : bottom64 >= fl ? fl - 1 : (int)bottom64;
 
-        if (markfloor)
+        if (markf)
         {
             int top = yh + 1;
-            int bottom = floor[rw_x] - 1;
-            if (top <= ceil[rw_x])
-                top = ceil[rw_x] + 1;
+            int bottom = fl - 1;
+            if (top <= cl)
+                top = cl + 1;
             if (top <= bottom)
             {
-                floorplane->top[rw_x] = (uint16_t)top;
-                floorplane->bottom[rw_x] = (uint16_t)bottom;
+                fplane->top[x] = (uint16_t)top;
+                fplane->bottom[x] = (uint16_t)bottom;
             }
         }
 
-        if (segtextured)
+        if (textured)
         {
-            unsigned angle = ((rw_centerangle + xtoviewangle[rw_x]) >> ANGLE_TO_FINE_SHIFT) & (FINE_ANGLES / 2 - 1);
-            texturecolumn = (rw_offset - FixedMul(finetangent[angle], rw_distance)) >> FIXED_SHIFT;
-            unsigned index = (unsigned)rw_scale >> LIGHT_SCALE_SHIFT;
+            unsigned angle = ((centerangle + xtoviewangle[x]) >> ANGLE_TO_FINE_SHIFT) & (FINE_ANGLES / 2 - 1);
+            texturecolumn = (offset - FixedMul(finetangent[angle], distance)) >> FIXED_SHIFT;
+            unsigned index = (unsigned)scale >> LIGHT_SCALE_SHIFT;
             if (index >= MAX_LIGHT_SCALE)
                 index = MAX_LIGHT_SCALE - 1;
-            dc_colormap = walllights[index];
-            dc_x = rw_x;
-            dc_iscale = (fixed_t)(0xffffffffu / (unsigned)rw_scale);
+            dc_colormap = lights[index];
+            dc_x = x;
+            dc_iscale = (fixed_t)(0xffffffffu / (unsigned)scale);
         }
 
-        if (midtexture)
+        if (mid_tex)
         {
             dc_yl = yl;
             dc_yh = yh;
             dc_texturemid = rw_midtexturemid;
-            dc_source = R_GetColumn(midtexture, texturecolumn);
-            dc_texheight = textureheight[midtexture] >> FIXED_SHIFT;
+            dc_source = R_GetColumn(mid_tex, texturecolumn);
+            dc_texheight = textureheight[mid_tex] >> FIXED_SHIFT;
             colfunc();
-            ceil[rw_x] = (int16_t)viewheight;
-            floor[rw_x] = -1;
+            ceil[x] = (int16_t)vh;
+            floor[x] = -1;
         }
         else
         {
-            if (toptexture)
+            if (top_tex)
             {
-                int mid = pixhigh >> HEIGHT_BITS;
-                pixhigh += pixhighstep;
-                if (mid >= floor[rw_x])
-                    mid = floor[rw_x] - 1;
+                int64_t mid64 = phigh >> HEIGHT_BITS;
+                phigh += phighstep;
+                int mid = mid64 >= fl ? fl - 1 : mid64 < -1 ? -1 : (int)mid64;
                 if (mid >= yl)
                 {
                     dc_yl = yl;
                     dc_yh = mid;
                     dc_texturemid = rw_toptexturemid;
-                    dc_source = R_GetColumn(toptexture, texturecolumn);
-                    dc_texheight = textureheight[toptexture] >> FIXED_SHIFT;
+                    dc_source = R_GetColumn(top_tex, texturecolumn);
+                    dc_texheight = textureheight[top_tex] >> FIXED_SHIFT;
                     colfunc();
-                    ceil[rw_x] = (int16_t)mid;
+                    cl = mid;
                 }
                 else
-                    ceil[rw_x] = (int16_t)(yl - 1);
+                    cl = yl - 1;
+                ceil[x] = (int16_t)cl;
             }
-            else if (markceiling)
-                ceil[rw_x] = (int16_t)(yl - 1);
-
-            if (bottomtexture)
+            else if (markc)
             {
-                int mid = (pixlow + HEIGHT_UNIT - 1) >> HEIGHT_BITS;
-                pixlow += pixlowstep;
-                if (mid <= ceil[rw_x])
-                    mid = ceil[rw_x] + 1;
+                cl = yl - 1;
+                ceil[x] = (int16_t)cl;
+            }
+
+            if (bottom_tex)
+            {
+                int64_t mid64 = (plow + HEIGHT_UNIT - 1) >> HEIGHT_BITS;
+                plow += plowstep;
+                int mid = mid64 <= cl ? cl + 1 : mid64 > vh ? vh : (int)mid64;
                 if (mid <= yh)
                 {
                     dc_yl = mid;
                     dc_yh = yh;
                     dc_texturemid = rw_bottomtexturemid;
-                    dc_source = R_GetColumn(bottomtexture, texturecolumn);
-                    dc_texheight = textureheight[bottomtexture] >> FIXED_SHIFT;
+                    dc_source = R_GetColumn(bottom_tex, texturecolumn);
+                    dc_texheight = textureheight[bottom_tex] >> FIXED_SHIFT;
                     colfunc();
-                    floor[rw_x] = (int16_t)mid;
+                    floor[x] = (int16_t)mid;
                 }
                 else
-                    floor[rw_x] = (int16_t)(yh + 1);
+                    floor[x] = (int16_t)(yh + 1);
             }
-            else if (markfloor)
-                floor[rw_x] = (int16_t)(yh + 1);
+            else if (markf)
+                floor[x] = (int16_t)(yh + 1);
 
-            if (maskedtexture)
-                maskedtexturecol[rw_x] = (int16_t)texturecolumn;
+            if (masked)
+                maskedcols[x] = (int16_t)texturecolumn;
         }
 
-        rw_scale += rw_scalestep;
-        topfrac += topstep;
-        bottomfrac += bottomstep;
+        scale += scalestep;
+        tfrac += tstep;
+        bfrac += bstep;
     }
+    rw_x = stopx;
+    rw_scale = scale;
+    topfrac = tfrac;
+    bottomfrac = bfrac;
+    pixhigh = phigh;
+    pixlow = plow;
 }
 } // namespace
 
@@ -252,8 +289,8 @@ void R_StoreWallRange(int start, int stop)
         ds->scalestep = rw_scalestep = 0;
     }
 
-    worldtop = frontsector->ceilingheight - viewz;
-    worldbottom = frontsector->floorheight - viewz;
+    worldtop = (int64_t)frontsector->ceilingheight - viewz;
+    worldbottom = (int64_t)frontsector->floorheight - viewz;
 
     midtexture = toptexture = bottomtexture = 0;
     maskedtexture = false;
@@ -267,7 +304,7 @@ void R_StoreWallRange(int start, int stop)
         if (linedef->flags & ML_DONTPEGBOTTOM)
             rw_midtexturemid = frontsector->floorheight + textureheight[sidedef->midtexture] - viewz;
         else
-            rw_midtexturemid = worldtop;
+            rw_midtexturemid = (fixed_t)worldtop;
         rw_midtexturemid += sidedef->rowoffset;
         rw_midtexturemid = ReduceMid(rw_midtexturemid, sidedef->midtexture);
 
@@ -318,8 +355,8 @@ void R_StoreWallRange(int start, int stop)
             ds->silhouette |= SILHOUETTE_TOP;
         }
 
-        worldhigh = backsector->ceilingheight - viewz;
-        worldlow = backsector->floorheight - viewz;
+        worldhigh = (int64_t)backsector->ceilingheight - viewz;
+        worldlow = (int64_t)backsector->floorheight - viewz;
 
         // No upper wall between two skies.
         if (frontsector->ceilingpic == skyflatnum && backsector->ceilingpic == skyflatnum)
@@ -346,7 +383,7 @@ void R_StoreWallRange(int start, int stop)
         {
             toptexture = texturetranslation[sidedef->toptexture];
             if (linedef->flags & ML_DONTPEGTOP)
-                rw_toptexturemid = worldtop;
+                rw_toptexturemid = (fixed_t)worldtop;
             else
                 rw_toptexturemid = backsector->ceilingheight + textureheight[sidedef->toptexture] - viewz;
         }
@@ -354,9 +391,9 @@ void R_StoreWallRange(int start, int stop)
         {
             bottomtexture = texturetranslation[sidedef->bottomtexture];
             if (linedef->flags & ML_DONTPEGBOTTOM)
-                rw_bottomtexturemid = worldtop;
+                rw_bottomtexturemid = (fixed_t)worldtop;
             else
-                rw_bottomtexturemid = worldlow;
+                rw_bottomtexturemid = (fixed_t)worldlow;
         }
         rw_toptexturemid += sidedef->rowoffset;
         rw_bottomtexturemid += sidedef->rowoffset;
@@ -402,10 +439,10 @@ void R_StoreWallRange(int start, int stop)
     worldtop >>= 4;
     worldbottom >>= 4;
 
-    topstep = -FixedMul(rw_scalestep, worldtop);
-    topfrac = (centeryfrac >> 4) - FixedMul(worldtop, rw_scale);
-    bottomstep = -FixedMul(rw_scalestep, worldbottom);
-    bottomfrac = (centeryfrac >> 4) - FixedMul(worldbottom, rw_scale);
+    topstep = -RowMul(rw_scalestep, worldtop);
+    topfrac = (centeryfrac >> 4) - RowMul(worldtop, rw_scale);
+    bottomstep = -RowMul(rw_scalestep, worldbottom);
+    bottomfrac = (centeryfrac >> 4) - RowMul(worldbottom, rw_scale);
 
     if (backsector)
     {
@@ -413,13 +450,13 @@ void R_StoreWallRange(int start, int stop)
         worldlow >>= 4;
         if (worldhigh < worldtop)
         {
-            pixhigh = (centeryfrac >> 4) - FixedMul(worldhigh, rw_scale);
-            pixhighstep = -FixedMul(rw_scalestep, worldhigh);
+            pixhigh = (centeryfrac >> 4) - RowMul(worldhigh, rw_scale);
+            pixhighstep = -RowMul(rw_scalestep, worldhigh);
         }
         if (worldlow > worldbottom)
         {
-            pixlow = (centeryfrac >> 4) - FixedMul(worldlow, rw_scale);
-            pixlowstep = -FixedMul(rw_scalestep, worldlow);
+            pixlow = (centeryfrac >> 4) - RowMul(worldlow, rw_scale);
+            pixlowstep = -RowMul(rw_scalestep, worldlow);
         }
     }
 

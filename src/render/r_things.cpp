@@ -394,6 +394,90 @@ void R_DrawPlayerSprites()
     }
 }
 
+// The walls that may clip sprites, by bands of 16 view columns: per band,
+// the indexes of the draw segments whose column range overlaps it, in
+// drawing order. A sprite then looks only at the walls of its own bands.
+constexpr int BAND_SHIFT = 4;
+constexpr int MAX_BANDS = (MAX_SCREEN_WIDTH + (1 << BAND_SHIFT) - 1) >> BAND_SHIFT;
+// Sprites spanning more bands than this scan every draw segment instead.
+constexpr int MAX_MERGED_BANDS = 6;
+int bandstart[MAX_BANDS + 1];
+int *bandsegs;
+int maxbandsegs;
+
+void R_BuildSegBands()
+{
+    int count[MAX_BANDS] = {};
+    for (int i = 0; i < ds_p; i++)
+    {
+        const uint32_t cols = drawsegcols[i];
+        const int x1 = (int)(cols & 0xffff), x2 = (int)(cols >> 16);
+        if (x1 > x2)
+            continue;
+        for (int b = x1 >> BAND_SHIFT; b <= x2 >> BAND_SHIFT; b++)
+            count[b]++;
+    }
+    int total = 0;
+    for (int b = 0; b < MAX_BANDS; b++)
+    {
+        bandstart[b] = total;
+        total += count[b];
+        count[b] = bandstart[b];
+    }
+    bandstart[MAX_BANDS] = total;
+    if (total > maxbandsegs)
+    {
+        maxbandsegs = total * 2;
+        bandsegs = (int *)Z_Realloc(bandsegs, (size_t)maxbandsegs * sizeof(*bandsegs), PU_STATIC, nullptr);
+    }
+    for (int i = 0; i < ds_p; i++)
+    {
+        const uint32_t cols = drawsegcols[i];
+        const int x1 = (int)(cols & 0xffff), x2 = (int)(cols >> 16);
+        if (x1 > x2)
+            continue;
+        for (int b = x1 >> BAND_SHIFT; b <= x2 >> BAND_SHIFT; b++)
+            bandsegs[count[b]++] = i;
+    }
+}
+
+// Calls f(i) for every draw segment i that may overlap columns x1..x2, from
+// the last drawn to the first, each once.
+template <typename F> inline void ForEachSegBackwards(int x1, int x2, F f)
+{
+    const int b1 = x1 >> BAND_SHIFT, b2 = x2 >> BAND_SHIFT;
+    if (b1 == b2)
+    {
+        for (int p = bandstart[b1 + 1] - 1; p >= bandstart[b1]; p--)
+            f(bandsegs[p]);
+        return;
+    }
+    if (b2 - b1 >= MAX_MERGED_BANDS)
+    {
+        for (int i = ds_p - 1; i >= 0; i--)
+            f(i);
+        return;
+    }
+    // Merge the bands' lists (each ascending), highest index first.
+    int pos[MAX_MERGED_BANDS];
+    const int nb = b2 - b1 + 1;
+    for (int k = 0; k < nb; k++)
+        pos[k] = bandstart[b1 + k + 1] - 1;
+    for (;;)
+    {
+        int best = -1;
+        for (int k = 0; k < nb; k++)
+            if (pos[k] >= bandstart[b1 + k] && bandsegs[pos[k]] > best)
+                best = bandsegs[pos[k]];
+        if (best < 0)
+            return;
+        for (int k = 0; k < nb; k++)
+            if (pos[k] >= bandstart[b1 + k] && bandsegs[pos[k]] == best)
+                pos[k]--;
+        f(best);
+    }
+}
+
 // Clips one vissprite against the walls in front of it and draws it.
 void R_DrawSprite(const vissprite_t *spr)
 {
@@ -403,13 +487,12 @@ void R_DrawSprite(const vissprite_t *spr)
     for (int x = spr->x1; x <= spr->x2; x++)
         clipbot[x] = cliptop[x] = -2;
 
-    for (int i = ds_p - 1; i >= 0; i--)
-    {
-        // The packed column ranges make the scan for overlapping walls cheap;
-        // walls that clip no sprite have an empty range.
+    ForEachSegBackwards(spr->x1, spr->x2, [&](int i) {
+        // The packed column ranges make the test for overlapping walls
+        // cheap; walls that clip no sprite have an empty range.
         const uint32_t cols = drawsegcols[i];
         if ((int)(cols & 0xffff) > spr->x2 || (int)(cols >> 16) < spr->x1)
-            continue;
+            return;
         drawseg_t *ds = &drawsegs[i];
 
         int r1 = ds->x1 < spr->x1 ? spr->x1 : ds->x1;
@@ -431,7 +514,7 @@ void R_DrawSprite(const vissprite_t *spr)
             // The wall is behind the sprite: its masked part goes first.
             if (ds->maskedtexturecol != CLIP_NONE)
                 R_RenderMaskedSegRange(ds, r1, r2);
-            continue;
+            return;
         }
 
         int silhouette = ds->silhouette;
@@ -440,17 +523,21 @@ void R_DrawSprite(const vissprite_t *spr)
         if (spr->gzt <= ds->tsilheight)
             silhouette &= ~SILHOUETTE_TOP;
 
-        const int16_t *bot = R_DrawSegClip(ds->sprbottomclip);
-        const int16_t *top = R_DrawSegClip(ds->sprtopclip);
-        if ((silhouette & SILHOUETTE_BOTTOM) && bot)
+        if ((silhouette & SILHOUETTE_BOTTOM) && ds->sprbottomclip != CLIP_NONE)
+        {
+            const int16_t *bot = R_DrawSegClip(ds->sprbottomclip);
             for (int x = r1; x <= r2; x++)
                 if (clipbot[x] == -2)
                     clipbot[x] = bot[x];
-        if ((silhouette & SILHOUETTE_TOP) && top)
+        }
+        if ((silhouette & SILHOUETTE_TOP) && ds->sprtopclip != CLIP_NONE)
+        {
+            const int16_t *top = R_DrawSegClip(ds->sprtopclip);
             for (int x = r1; x <= r2; x++)
                 if (cliptop[x] == -2)
                     cliptop[x] = top[x];
-    }
+        }
+    });
 
     // Deep water and fake ceilings.
     if (spr->heightsec != -1)
@@ -582,6 +669,8 @@ void R_DrawMasked()
         return a->scale != b->scale ? a->scale > b->scale : a < b;
     });
 
+    if (num_vissprite)
+        R_BuildSegBands();
     for (int i = num_vissprite - 1; i >= 0; i--)
         R_DrawSprite(vissprite_ptrs[i]);
 

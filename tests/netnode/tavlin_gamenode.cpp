@@ -114,7 +114,7 @@ void ScriptCommand(int player, int tic, ticcmd_t *cmd)
     if (tic == start && ((g >> 9) & 7) == 0)
         cmd->angleturn = (int16_t)0x8000;
     cmd->buttons = 0;
-    if (((g >> 12) & 3) == 0)
+    if (((g >> 12) & 7) == 0)
         cmd->buttons |= BT_ATTACK;
     if (tic == start + 3 && ((g >> 14) & 1))
         cmd->buttons |= BT_USE;

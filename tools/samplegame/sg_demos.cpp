@@ -1,5 +1,6 @@
 #include "sg_demos.h"
 
+#include "d_items.h"
 #include "d_iwad.h"
 #include "d_net.h"
 #include "d_player.h"
@@ -11,7 +12,9 @@
 #include "m_misc.h"
 #include "p_maputl.h"
 #include "p_mobj.h"
+#include "p_pspr.h"
 #include "p_setup.h"
+#include "p_sight.h"
 #include "p_tick.h"
 #include "r_main.h"
 #include "st_stuff.h"
@@ -201,6 +204,43 @@ int32_t AvoidAngle(const mobj_t *pmo, angle_t dir, int reach)
     return bend;
 }
 
+// The nearest monster alive that the player can see within `reach` units
+// (near enough for the monsters to fight back),
+// other than `skip`.
+mobj_t *NearestFoe(mobj_t *pmo, int reach, const mobj_t *skip)
+{
+    mobj_t *best = nullptr;
+    int best_dist = reach;
+    for (thinker_t *th = thinkercap.next; th != &thinkercap; th = th->next)
+    {
+        if (th->function != P_MobjThinker)
+            continue;
+        mobj_t *m = (mobj_t *)th;
+        if (m == skip || !(m->flags & MF_COUNTKILL) || !(m->flags & MF_SHOOTABLE) || m->health <= 0)
+            continue;
+        int d = Distance(pmo, m->x >> FIXED_SHIFT, m->y >> FIXED_SHIFT);
+        if (d >= best_dist || !P_CheckSight(pmo, m))
+            continue;
+        best = m;
+        best_dist = d;
+    }
+    return best;
+}
+
+// The strongest of the hitscan weapons the player can fire now.
+weapontype_t BestGun(const player_t &p)
+{
+    if (p.weaponowned[wp_supershotgun] && p.ammo[am_shell] >= 2 && gamemode == commercial)
+        return wp_supershotgun;
+    if (p.weaponowned[wp_chaingun] && p.ammo[am_clip] > 0)
+        return wp_chaingun;
+    if (p.weaponowned[wp_shotgun] && p.ammo[am_shell] > 0)
+        return wp_shotgun;
+    if (p.ammo[am_clip] > 0)
+        return wp_pistol;
+    return p.weaponowned[wp_chainsaw] ? wp_chainsaw : wp_fist;
+}
+
 class Driver
 {
   public:
@@ -246,6 +286,11 @@ class Driver
             else
                 break;
         }
+        // A monster in sight: turn to it and shoot, keeping some distance,
+        // then go on along the route.
+        if (Fight(cmd, p, mo))
+            return;
+
         if (at_ >= steps_.size())
             return;
 
@@ -288,6 +333,58 @@ class Driver
     size_t At() const { return at_; }
 
   private:
+    // The fight: the foe, how long it has been fought, and one given up on
+    // (it stayed alive for long: it is left alone for a while).
+    const mobj_t *foe_ = nullptr;
+    int fought_ = 0;
+    const mobj_t *ignored_ = nullptr;
+    int ignore_for_ = 0;
+
+    bool Fight(ticcmd_t *cmd, player_t &p, mobj_t *mo)
+    {
+        if (ignore_for_ && !--ignore_for_)
+            ignored_ = nullptr;
+        mobj_t *foe = NearestFoe(mo, 500, ignored_);
+        if (!foe)
+        {
+            foe_ = nullptr;
+            fought_ = 0;
+            return false;
+        }
+        if (foe != foe_)
+        {
+            foe_ = foe;
+            fought_ = 0;
+        }
+        if (++fought_ > 35 * 8)
+        {
+            ignored_ = foe;
+            ignore_for_ = 35 * 10;
+            foe_ = nullptr;
+            return false;
+        }
+
+        weapontype_t gun = BestGun(p);
+        if (gun != p.readyweapon && p.pendingweapon == wp_nochange)
+            cmd->buttons |= BT_CHANGE | (uint8_t)(gun << BT_WEAPONSHIFT);
+
+        angle_t to = R_PointToAngle2(mo->x, mo->y, foe->x, foe->y);
+        cmd->angleturn = TurnToward(mo->angle, to, 1280);
+        angle_t facing = mo->angle + ((angle_t)(uint16_t)cmd->angleturn << 16);
+        int32_t off = (int32_t)(to - facing);
+        if (off < (int32_t)Degrees(8) && off > -(int32_t)Degrees(8))
+            cmd->buttons |= BT_ATTACK;
+
+        // Back off from a monster that comes close; strafe a little to dodge.
+        int dist = Distance(mo, foe->x >> FIXED_SHIFT, foe->y >> FIXED_SHIFT);
+        if (dist < 160 && gun != wp_fist && gun != wp_chainsaw)
+            cmd->forwardmove = -WALK;
+        else if (dist > 700)
+            cmd->forwardmove = WALK;
+        cmd->sidemove = (int8_t)((fought_ / 25) % 2 ? 24 : -24);
+        return true;
+    }
+
     const std::vector<Step> &steps_;
     size_t at_ = 0;
     int t_ = 0;      // tics in this step
@@ -407,6 +504,12 @@ class Driver
         return sec->ceilingheight - sec->floorheight >= 56 * FIXED_ONE;
     }
 
+    static bool Shut(int x, int y)
+    {
+        const sector_t *sec = R_PointInSubsector(x << FIXED_SHIFT, y << FIXED_SHIFT)->sector;
+        return sec->ceilingheight <= sec->floorheight;
+    }
+
     void Door(ticcmd_t *cmd, mobj_t *mo, const Step &s)
     {
         if (phase_ == 0)
@@ -433,8 +536,9 @@ class Driver
             Next();
             return;
         }
-        // Press use, and once more a while later.
-        if (t_ == 1 || t_ == s.tics / 2)
+        // Press use, and once more a while later if the door has not
+        // started to move (a second press would send a rising door back).
+        if (t_ == 1 || (t_ == s.tics / 2 && Shut(s.dx, s.dy)))
             cmd->buttons |= BT_USE;
         if (t_ >= s.tics)
             Goto(Find(s.label));
@@ -648,6 +752,8 @@ RecordedDemo Record(const DemoPlan &plan)
     const char *trace_env = getenv("TAVLIN_DEMO_TRACE");
     int trace = trace_env ? atoi(trace_env) : 0;
     char line[96];
+    int deaths = 0, shots = 0, lowest = INT_MAX;
+    bool was_dead = false;
     for (int t = 0; t < plan.tics && gamestate == GS_LEVEL; t++)
     {
         ticcmd_t *cmd = &netcmds[consoleplayer][(gametic / ticdup) % BACKUPTICS];
@@ -667,11 +773,20 @@ RecordedDemo Record(const DemoPlan &plan)
                 out.checksums.push_back(line);
             }
         }
+        if (players[0].playerstate == PST_DEAD && !was_dead)
+            deaths++;
+        was_dead = players[0].playerstate == PST_DEAD;
+        shots += lastshottic == gametic - 1;
+        if (players[0].health < lowest)
+            lowest = players[0].health;
         if (trace > 0 && players[0].mo && t % trace == 0)
             fprintf(stderr, "trace %s %d %d %d %d step %d\n", plan.lump, t, players[0].mo->x >> FIXED_SHIFT,
                     players[0].mo->y >> FIXED_SHIFT, (int)(((uint64_t)players[0].mo->angle * 360) >> 32),
                     (int)driver.At());
     }
+    if (trace > 0)
+        fprintf(stderr, "fight %s kills %d of %d shots %d deaths %d lowest health %d health %d\n", plan.lump,
+                players[0].killcount, totalkills, shots, deaths, lowest, players[0].health);
     G_ChecksumLine(line, sizeof line, "end");
     out.checksums.push_back(line);
 

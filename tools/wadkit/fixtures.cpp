@@ -74,6 +74,12 @@ Wad base_resources()
     w.add("FLOOR2", encode_flat(flat(132, 136, 8)));
     w.add("F_SKY1", encode_flat(flat(200, 200, 64)));
     w.marker("F_END");
+    // The pistol a new player holds (the engine draws it over the view), its
+    // flash and the puffs of its bullets.
+    w.marker("S_START");
+    for (const char *name : {"PISGA0", "PISGB0", "PISGC0", "PISFA0", "PUFFA0", "PUFFB0", "PUFFC0", "PUFFD0"})
+        w.add(name, encode_picture(pattern(32, 24, 96, 104, 8, 8), -144, -144));
+    w.marker("S_END");
     std::vector<TextureDef> defs = {
         {"WALL", 64, 128, {{"WALLP", 0, 0}}},
         {"DOOR", 64, 72, {{"DOORP", 0, 0}}},
