@@ -726,11 +726,11 @@ TEST(SampleData, EveryMapCanBeFinished)
     }
 }
 
-// The extended line types show somewhere in the game: bit-field doors and
-// lifts, a conveyor and an icy floor with the friction bit.
+// The extended line types show somewhere in the game: bit-field doors,
+// lifts and a crusher, a conveyor and an icy floor with the friction bit.
 TEST(SampleData, SomeMapsUseTheExtendedLineTypes)
 {
-    int gendoors = 0, genlifts = 0, conveyors = 0, icy = 0;
+    int gendoors = 0, genlifts = 0, gencrushers = 0, conveyors = 0, icy = 0;
     for (int m = 1; m <= 32; m++)
     {
         wadkit::MapData map = wadkit::decode_map(GameWad(), MapName(m));
@@ -739,6 +739,7 @@ TEST(SampleData, SomeMapsUseTheExtendedLineTypes)
             const unsigned u = (uint16_t)l.special;
             gendoors += u >= 0x3C00 && u < 0x4000;
             genlifts += u >= 0x3400 && u < 0x3800;
+            gencrushers += u >= 0x2F80 && u < 0x3000;
             conveyors += l.special == 253;
             if (l.special == 223)
                 for (const wadkit::MapSector &sec : map.sectors)
@@ -747,6 +748,7 @@ TEST(SampleData, SomeMapsUseTheExtendedLineTypes)
     }
     EXPECT_GT(gendoors, 0);
     EXPECT_GT(genlifts, 0);
+    EXPECT_GT(gencrushers, 0);
     EXPECT_GT(conveyors, 0);
     EXPECT_GT(icy, 0);
 }

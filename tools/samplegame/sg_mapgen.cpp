@@ -114,7 +114,7 @@ class Generator
     int start_ = 0, exit_ = 0;
     std::map<int, Key> key_in_cell_;
     std::vector<std::pair<int, int>> taken_; // thing positions
-    bool icy_done_ = false, conveyor_done_ = false;
+    bool icy_done_ = false, conveyor_done_ = false, crusher_done_ = false;
 };
 
 void Generator::make_rooms()
@@ -431,10 +431,24 @@ void Generator::decorate_room(int ci)
         c.keepout.push_back(mid);
         break;
     case 1:
+    {
+        // On some maps a switch on a free wall starts a crusher over the pool.
+        const bool crusher = m_ % 7 == 5 && m_ != 30 && !crusher_done_;
+        const int tag = crusher ? L_.new_tag() : 0;
         L_.room(mid, sector(c.floor - 16, c.ceiling, th_.pool, L_.props(c.room).ceilflat, L_.props(c.room).light,
-                            pick(rng_, th_.corridor_walls), th_.pool_special));
+                            pick(rng_, th_.corridor_walls), th_.pool_special, tag));
         c.keepout.push_back(mid);
+        if (crusher)
+            if (int side = first_free_side(ci); side >= 0)
+            {
+                wadkit::EdgeProps &e = mark_middle(ci, side, 64);
+                e.special = GEN_CRUSHER_SWITCH;
+                e.tag = tag;
+                e.middle = std::string("SW1METAL");
+                crusher_done_ = true;
+            }
         break;
+    }
     case 2:
         L_.room(mid, sector(c.floor + 24, c.ceiling, "STEPFLR", L_.props(c.room).ceilflat,
                             std::min(255, L_.props(c.room).light + 32), "STEP1", SS_GLOW));

@@ -58,6 +58,8 @@ enum LineSpecial
 constexpr int GEN_DOOR = 0x3C00 | 7 | (1 << 3) | (1 << 7) | (1 << 8);
 constexpr int GEN_LIFT_SWITCH = 0x3400 | 3 | (1 << 3) | (1 << 5) | (1 << 6);
 constexpr int GEN_LIFT_WALK = 0x3400 | 1 | (1 << 3) | (1 << 5) | (1 << 6);
+// A bit-field crusher started by a switch (SR, slow).
+constexpr int GEN_CRUSHER_SWITCH = 0x2F80 | 3;
 
 // Floor effects made by lines at level start.
 constexpr int LS_SCROLL_AND_CARRY = 253; // the tagged floors scroll and carry things
