@@ -216,6 +216,9 @@ std::map<int, std::string> LevelChecksums(const std::string &log)
 TEST_F(MenuX, SaveWithATypedNameThenLoadFromTheCommandLine)
 {
     std::string cfg = dir / "t.cfg", saves = dir.str(), shot = dir / "shot.bmp";
+    // No mouse: the pointer grab when a window opens must not turn the
+    // player in one run and not the other.
+    std::ofstream(cfg) << "use_mouse 0\n";
     // New game at the fourth skill; the player walks forward for a second
     // (so a level started afresh would not look like the saved one), then F2
     // opens the save menu, Enter takes the first (empty) slot, the name is
