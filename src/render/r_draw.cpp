@@ -103,6 +103,8 @@ inline void DrawRows(byte *dest, int count, uint32_t f, uint32_t step, int shift
             ReadBack(idx);
             va = _mm_add_epi32(va, vstep);
             vb = _mm_add_epi32(vb, vstep);
+            // Unrolled also where the optimiser would keep a loop (-O2).
+#pragma GCC unroll 8
             for (int i = 0; i < 8; i++)
             {
                 if constexpr (Signed)
@@ -266,6 +268,7 @@ void R_DrawSpan()
             ReadBack(spot);
             va = _mm_add_epi32(va, vstep);
             vb = _mm_add_epi32(vb, vstep);
+#pragma GCC unroll 8
             for (int i = 0; i < 8; i++)
                 dest[i] = colormap[source[spot[i]]];
             dest += 8;
