@@ -14,6 +14,7 @@
 #include "m_misc.h"
 #include "p_inter.h"
 #include "p_mobj.h"
+#include "p_tick.h"
 #include "s_sound.h"
 #include "sounds.h"
 
@@ -148,7 +149,20 @@ TEST_F(CheatTest, WordsAndTheirEffects)
          }},
         {"ammo3", [] { EXPECT_EQ(P().ammo[am_misl], 0); }},
         {"ammo3", [] { EXPECT_EQ(P().ammo[am_misl], P().maxammo[am_misl]); }},
-        {"killem", [] { EXPECT_STREQ(P().message, "2 Monsters Killed"); }},
+        {"killem",
+         [] {
+             // The trooper, the pain elemental and the souls it lets go.
+             int n = 0;
+             ASSERT_EQ(sscanf(P().message, "%d Monsters Killed", &n), 1) << P().message;
+             EXPECT_GE(n, 2);
+             for (thinker_t *th = thinkercap.next; th != &thinkercap; th = th->next)
+                 if (th->function == P_MobjThinker)
+                 {
+                     mobj_t *mo = (mobj_t *)th;
+                     if ((mo->flags & MF_COUNTKILL) || mo->type == MT_SKULL)
+                         EXPECT_LE(mo->health, 0) << mo->type;
+                 }
+         }},
         {"smart", [] { EXPECT_STREQ(P().message, monsters_remember ? "Smart Monsters Enabled" : "Smart Monsters Disabled"); }},
         {"zqclev15",
          [] {

@@ -43,7 +43,8 @@ std::string FileText(const std::string &path)
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // Starts the program, waits for its window, types the key groups (each an
-// xdotool key list; "pause" waits a second) and waits for it to end.
+// xdotool key list, or a whole xdotool command; "pause" waits a second) and
+// waits for it to end.
 ProgramRun Drive(const std::vector<std::string> &args, const std::vector<std::string> &keys, const std::string &logpath)
 {
     ProgramRun r;
@@ -76,6 +77,8 @@ ProgramRun Drive(const std::vector<std::string> &args, const std::vector<std::st
     {
         if (k == "pause")
             Pause(1000);
+        else if (k.rfind("xdotool ", 0) == 0) // a whole command, e.g. keydown / keyup
+            EXPECT_EQ(system(k.c_str()), 0) << k;
         else
             EXPECT_EQ(system(("xdotool key --delay 60 " + k).c_str()), 0) << k;
         Pause(150);
@@ -185,4 +188,67 @@ TEST_F(MenuX, SetupScreenEditsAreSavedWhenQuitting)
     EXPECT_EQ(set["health_red"], "25") << "the refused value left the default";
     EXPECT_EQ(set["health_yellow"], "30");
     EXPECT_EQ(set["chatmacro1"], "\"hello\"");
+}
+
+namespace
+{
+// The checksum lines of a run, level time to checksum.
+std::map<int, std::string> LevelChecksums(const std::string &log)
+{
+    std::map<int, std::string> sums;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+    {
+        std::istringstream l(line);
+        std::string word, map, sum;
+        int time = -1;
+        if (l >> word >> map >> time >> sum && word == "checksum" && map == "MAP01")
+            sums[time] = sum;
+    }
+    return sums;
+}
+} // namespace
+
+// A game saved from the menu under a typed name comes back whole when the
+// program starts again with -loadgame: the world runs on from the save with
+// the same checksums as the run that saved it (both runs give no game input
+// after the save).
+TEST_F(MenuX, SaveWithATypedNameThenLoadFromTheCommandLine)
+{
+    std::string cfg = dir / "t.cfg", saves = dir.str(), shot = dir / "shot.bmp";
+    // New game at the fourth skill; the player walks forward for a second
+    // (so a level started afresh would not look like the saved one), then F2
+    // opens the save menu, Enter takes the first (empty) slot, the name is
+    // typed and Enter saves; the game runs on for a few seconds without
+    // input, then F10 and "y" quit.
+    ProgramRun first = Drive({"-iwad", sample, "-config", cfg, "-unattended", "-nosound", "-save", saves,
+                              "-checksum", "35"},
+                             {"Escape", "Return", "u", "Return", "pause", "xdotool keydown Up", "pause",
+                              "xdotool keyup Up", "F2", "Return", "h e r e", "Return", "pause", "pause", "pause", "pause",
+                              "pause", "F10", "y"},
+                             dir / "first.txt");
+    ASSERT_EQ(first.status, 0) << first.log;
+    std::vector<byte> file = wadtest::ReadBytes(dir / "tavlin_sav0.dsg");
+    ASSERT_GE(file.size(), 24u) << "no saved game";
+    std::string description(file.begin(), file.begin() + 24);
+    EXPECT_EQ(description.substr(0, 5), std::string("HERE\0", 5)) << "the typed name is the description";
+
+    ProgramRun second = Drive({"-iwad", sample, "-config", cfg, "-unattended", "-nosound", "-save", saves,
+                               "-loadgame", "0", "-checksum", "35", "-shotat", "70", shot},
+                              {}, dir / "second.txt");
+    ASSERT_EQ(second.status, 0) << second.log;
+
+    std::map<int, std::string> a = LevelChecksums(first.log), b = LevelChecksums(second.log);
+    ASSERT_FALSE(b.empty()) << second.log;
+    // Saved two seconds into the level or later: the loaded run goes on from
+    // there (a level started afresh would print level time 35 first).
+    EXPECT_GE(b.begin()->first, 70) << second.log;
+    int common = 0;
+    for (const auto &[time, sum] : b)
+        if (a.count(time))
+        {
+            common++;
+            EXPECT_EQ(sum, a[time]) << "level time " << time;
+        }
+    EXPECT_GE(common, 2) << first.log << "\n" << second.log;
 }

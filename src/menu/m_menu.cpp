@@ -24,10 +24,6 @@
 #include <cstdlib>
 #include <cstring>
 
-// Loads the saved game whose files differ anyway (saved games); the menu
-// leaves the answer unused while no module defines it.
-void G_ForcedLoadGame() __attribute__((weak));
-
 int key_escape = KEYD_ESCAPE;
 int key_help = KEYD_F1;
 
@@ -407,7 +403,7 @@ namespace
 {
 void M_VerifyForcedLoadGame(int ch)
 {
-    if (ch == 'y' && G_ForcedLoadGame)
+    if (ch == 'y')
         G_ForcedLoadGame();
 }
 } // namespace
