@@ -51,13 +51,13 @@ def parse_callgrind(path):
     pending_call = None  # (callee, count): the next cost line is that call's
     name_re = re.compile(r"\((\d+)\)(?: (.*))?")
 
-    def name_of(spec):
-        m = name_re.match(spec)
+    def name_of(desc):
+        m = name_re.match(desc)
         if not m:
-            return spec
+            return desc
         if m.group(2) is not None:
             names[m.group(1)] = m.group(2)
-        return names.get(m.group(1), spec)
+        return names.get(m.group(1), desc)
 
     with open(path, errors="replace") as f:
         for line in f:

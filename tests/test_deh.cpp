@@ -214,7 +214,7 @@ TEST(DehPatch, SnippetsChangeTheirFields)
          }},
         {"sprite offsets are ignored", "Sprite 3\nOffset = 5\n", Unchanged},
         {"unknown blocks and keys are skipped, the rest applies",
-         "Patch File for DeHackEd v3.0\nDoom version = 21\n\nThingy\nFoo = 1\n\n[MUSIC]\nx = y\n\nThing 2\nHit points = 77\n",
+         "Patch File for DeHackEd v3.0\nVorn version = 21\n\nThingy\nFoo = 1\n\n[MUSIC]\nx = y\n\nThing 2\nHit points = 77\n",
          [](const Tables &, const std::string &log) {
              EXPECT_EQ(mobjinfo[MT_POSSESSED].spawnhealth, 77);
              EXPECT_NE(log.find("Unmatched Block: '[MUSIC]'"), std::string::npos);
@@ -301,7 +301,7 @@ TEST(DehPatch, EveryMnemonicNamesOneText)
 // A patch with every kind of block, used for the CRLF and cut tests.
 const char *const kFullPatch = "Patch File for DeHackEd v3.0\n"
                                "# a comment\n"
-                               "Doom version = 21\n"
+                               "Vorn version = 21\n"
                                "Patch format = 6\n"
                                "\n"
                                "Thing 12 (Imp)\n"

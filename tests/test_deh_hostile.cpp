@@ -68,9 +68,9 @@ TEST(DehHostile, RefusedInputsAreLoggedAndChangeNothing)
          {"Bad thing number -1", "Bad frame number -1", "Bad sound number -1", "Bad ammo number -1",
           "Bad pointer number -1"}},
         {"unknown mnemonics and blocks", "[STRINGS]\nFONTCOLOR = 3\nBEX_HELP = x\n\n[SPRITES]\nTROO = ABCD\n\n"
-                                         "[SOUNDS]\nPISTOL = BANG\n\nThing 2\nMBF bits = LOGRAV\n",
+                                         "[SOUNDS]\nPISTOL = BANG\n\nThing 2\nExt bits = LOGRAV\n",
          {"Invalid string key 'FONTCOLOR'", "Unmatched Block: '[SPRITES]'", "Unmatched Block: '[SOUNDS]'",
-          "Invalid mobj string index for 'MBF bits'"}},
+          "Invalid mobj string index for 'Ext bits'"}},
     };
     const Tables pristine;
     const std::string before = pristine.Dump();

@@ -1005,6 +1005,9 @@ void AM_Reset()
     automap_grid = 0;
     ddt_cheating = 0;
     markpointnum = 0;
+    Z_Free(markpoints);
+    markpoints = nullptr;
+    markpointnum_max = 0;
     stopped = true;
     lastlevel = lastepisode = -1;
     bigstate = 0;

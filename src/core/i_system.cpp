@@ -43,6 +43,7 @@ ExitHandler exit_handlers[32];
 int num_exit_handlers;
 bool exit_registered;
 bool running_exit_handlers;
+bool error_unwinds;
 
 void RunExitHandlers()
 {
@@ -200,6 +201,8 @@ void I_Error(const char *error, ...)
         vsnprintf(errmsg, sizeof errmsg, error, ap);
         va_end(ap);
     }
+    if (error_unwinds)
+        throw I_ErrorUnwind{};
     if (!has_exited)
     {
         has_exited = true;
@@ -217,6 +220,19 @@ void I_Error(const char *error, ...)
 const char *I_ErrorMessage()
 {
     return errmsg;
+}
+
+void I_SetErrorUnwinds(bool on)
+{
+    error_unwinds = on;
+}
+
+void I_ResetSystem()
+{
+    errmsg[0] = 0;
+    has_exited = false;
+    I_GetTime = I_GetTime_Error;
+    fastdemo_tic = 0;
 }
 
 void I_Quit()

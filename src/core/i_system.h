@@ -29,6 +29,18 @@ void I_Quit();
 // The first fatal message ("" when none).
 const char *I_ErrorMessage();
 
+// What I_Error throws while errors unwind (the fuzz harnesses and the
+// corpus replay): one process then tries input after input.
+struct I_ErrorUnwind
+{
+};
+// On: I_Error keeps its message and throws I_ErrorUnwind instead of
+// quitting.
+void I_SetErrorUnwinds(bool on);
+// Returns the system layer to its start-up state (no fatal message, not
+// quitting, the error clock).
+void I_ResetSystem();
+
 // Exit handlers run in reverse order of registration when the process exits.
 void I_AtExit(void (*func)(), const char *name);
 

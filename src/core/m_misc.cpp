@@ -643,6 +643,25 @@ const char *M_DefaultConfigPath(const char *exedir)
     return default_config_path;
 }
 
+void M_ResetDefaults()
+{
+    for (default_t *dp = defaults; dp->name; dp++)
+    {
+        if (dp->isstr)
+            *dp->location.s = nullptr;
+        else
+            *dp->location.i = dp->defaultvalue.i;
+        dp->modified = false;
+        dp->orig_default.i = 0;
+        dp->orig_default.s = nullptr;
+    }
+    comments = nullptr;
+    comment_count = comment_alloc = 0;
+    config_help_header = false;
+    defaultfile = nullptr;
+    defaults_loaded = false;
+}
+
 void M_LoadDefaults()
 {
     // 1. The built-in defaults (and no WAD changes or comments any more).

@@ -188,6 +188,9 @@ extern bool defaults_loaded;
 // of -config, else "tavlin.cfg" in the executable's directory when that is
 // writable, else in the per-user configuration directory.
 void M_LoadDefaults();
+// The settings as before M_LoadDefaults: built-in values, no strings, no
+// comments, no file (the zone blocks are left to Z_Reset).
+void M_ResetDefaults();
 // Rewrite the configuration file (at exit). Writes a temporary file beside it
 // and renames it over the old one, so a failure leaves the old file intact;
 // a failure is reported on stderr and gives false.

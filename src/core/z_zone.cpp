@@ -70,6 +70,24 @@ void unlink(memblock_t *block)
 } // namespace
 
 void Z_Init() {}
+
+void Z_Reset()
+{
+    for (int tag = PU_STATIC; tag < PU_MAX; tag++)
+    {
+        memblock_t *head = blockbytag[tag];
+        blockbytag[tag] = nullptr;
+        if (!head)
+            continue;
+        memblock_t *block = head;
+        do
+        {
+            memblock_t *next = block->next;
+            std::free(block);
+            block = next;
+        } while (block != head);
+    }
+}
 void Z_Close() {}
 void Z_CheckHeap() {}
 void Z_DumpHistory() {}

@@ -16,6 +16,10 @@ enum
 };
 
 void Z_Init();
+// Frees every block of every tag without touching the owners' pointers:
+// each subsystem's own reset forgets what it held (the fuzz harnesses and
+// the corpus replay start every input from an empty zone).
+void Z_Reset();
 void Z_Close();
 void Z_CheckHeap();
 void Z_DumpHistory();

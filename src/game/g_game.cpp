@@ -1491,6 +1491,36 @@ void G_TimingLine(char *dest, size_t size, unsigned gametics, unsigned realtics)
     snprintf(dest, size, "Timed %u gametics in %u realtics = %-.1f frames per second", gametics, realtics, rate);
 }
 
+void G_ResetGame()
+{
+    gameaction = ga_nothing;
+    gamestate = GS_DEMOSCREEN;
+    gameepisode = gamemap = 1;
+    netgame = netdemo = false;
+    deathmatch = 0;
+    consoleplayer = displayplayer = 0;
+    for (int i = 0; i < MAXPLAYERS; i++)
+    {
+        playeringame[i] = i == 0;
+        players[i] = player_t{};
+    }
+    demoplayback = demorecording = false;
+    singledemo = timingdemo = false;
+    paused = 0;
+    usergame = false;
+    precache = false;
+    gametic = basetic = levelstarttic = 0;
+    demobuffer = nullptr;
+    demo_p = maxdemosize = 0;
+    demodata = nullptr;
+    demoreader = ByteReader();
+    defdemoname.clear();
+    bodyque = nullptr;
+    bodyquecapacity = 0;
+    bodyqueslot = 0;
+    G_ReloadDefaults();
+}
+
 bool G_CheckDemoStatus()
 {
     // A demo that ends in the middle of a level leaves its outcome.

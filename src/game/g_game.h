@@ -115,6 +115,9 @@ extern bool timingdemo_started; // the first level of a timing demo was loaded
 extern unsigned starttime; // real-time tics at a timing demo's first level
 
 void G_ReloadDefaults();
+// The session as after start-up: single player, no game, no demo, no
+// pending action (the zone blocks it held are left to Z_Reset).
+void G_ResetGame();
 // Writes / reads the 64-byte options block. Reading needs all 64 bytes: a
 // short block fails the reader and changes nothing.
 void G_WriteOptions(ByteWriter &w);

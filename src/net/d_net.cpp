@@ -544,6 +544,34 @@ void NetUpdate()
     GetPackets();
 }
 
+void D_ResetNet()
+{
+    vorncom = nullptr;
+    netbuffer = nullptr;
+    maketic = 0;
+    ticdup = 1;
+    memset(netcmds, 0, sizeof netcmds);
+    memset(localcmds, 0, sizeof localcmds);
+    memset(consistancy, 0, sizeof consistancy);
+    for (int i = 0; i < MAXNETNODES; i++)
+    {
+        nettics[i] = 0;
+        nodeingame[i] = remoteresend[i] = false;
+        resendto[i] = resendcount[i] = 0;
+        playerfornode[i] = -1;
+    }
+    for (int &n : nodeforplayer)
+        n = 0;
+    exitmsg[0] = 0;
+    memset(netdropped, 0, sizeof netdropped);
+    net_starttic = I_StartTic;
+    net_buildticcmd = G_BuildTiccmd;
+    net_ticker = G_Ticker;
+    reboundpacket = false;
+    gametime = skiptics = frameon = oldnettics = oldentertics = 0;
+    memset(frameskip, 0, sizeof frameskip);
+}
+
 void D_CheckNetGame()
 {
     for (int i = 0; i < MAXNETNODES; i++)

@@ -77,6 +77,9 @@ extern int nodeforplayer[MAXPLAYERS];
 extern char exitmsg[80];
 
 void D_CheckNetGame();
+// The tic exchange as before start-up: no nodes, no commands, no packet
+// buffer, the default hooks (the zone blocks are left to Z_Reset).
+void D_ResetNet();
 void NetUpdate();
 void TryRunTics();
 void D_QuitNetGame();

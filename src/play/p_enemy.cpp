@@ -1526,3 +1526,9 @@ void A_PlayerScream(mobj_t *mo, player_t *, pspdef_t *)
         sound = sfx_pdiehi;
     S_StartSound(mo, sound);
 }
+
+void P_ResetEnemies()
+{
+    soundstack = nullptr;
+    soundstack_max = 0;
+}

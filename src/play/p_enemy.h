@@ -25,6 +25,8 @@ extern int numbraintargets;
 extern int numbraintargets_alloc;
 
 void P_NoiseAlert(mobj_t *target, mobj_t *emitter);
+// Forgets the sound walk's kept stack (the zone block is left to Z_Reset).
+void P_ResetEnemies();
 void P_SpawnBrainTargets();
 bool P_CheckMeleeRange(mobj_t *actor);
 bool P_CheckMissileRange(mobj_t *actor);

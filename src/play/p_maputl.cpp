@@ -632,3 +632,10 @@ bool P_PathTraverse(fixed_t x1, fixed_t y1, fixed_t x2, fixed_t y2, int flags, t
         trace = outertrace;
     return result;
 }
+
+void P_ResetIntercepts()
+{
+    intercepts = intercept_p = nullptr;
+    maxintercepts = intercept_base = 0;
+    traversedepth = 0;
+}

@@ -52,6 +52,8 @@ extern sector_t *openfrontsector, *openbacksector;
 extern divline_t trace;
 extern intercept_t *intercepts;
 extern intercept_t *intercept_p; // one past the last entry
+// Forgets the intercepts array (the zone block is left to Z_Reset).
+void P_ResetIntercepts();
 
 // The object's sector list being rebuilt during a position change, and the
 // free list of sector nodes (emptied when a level is loaded).

@@ -72,6 +72,13 @@ int setstate_depth;
 
 } // namespace
 
+void P_ResetStateTables()
+{
+    for (int *&t : seentables)
+        t = nullptr;
+    setstate_depth = 0;
+}
+
 bool P_SetMobjState(mobj_t *mobj, statenum_t state)
 {
     int depth = setstate_depth++;

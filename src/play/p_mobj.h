@@ -105,6 +105,9 @@ void P_RemoveMobj(mobj_t *mobj);
 // False when the object was removed (it reached S_NULL, or an action of the
 // chain removed it). A cycle of zero-tic states is run once and reported.
 bool P_SetMobjState(mobj_t *mobj, statenum_t state);
+// Forgets the state runner's loop-detection tables (the zone blocks are left
+// to Z_Reset).
+void P_ResetStateTables();
 void P_XYMovement(mobj_t *mo);
 void P_ZMovement(mobj_t *mo);
 void P_NightmareRespawn(mobj_t *mobj);

@@ -8,6 +8,7 @@
 #include "m_bbox.h"
 #include "m_bytes.h"
 #include "p_enemy.h"
+#include "p_map.h"
 #include "p_maputl.h"
 #include "p_mobj.h"
 #include "p_spec.h"
@@ -766,6 +767,24 @@ void P_LoadThings(const char *name, std::span<const byte> lump)
         }
         P_SpawnMapThing(&mt);
     }
+}
+
+void P_ResetPlay()
+{
+    deathmatchstarts = deathmatch_p = nullptr;
+    num_deathmatchstarts = 0;
+    spechit = nullptr;
+    numspechit = spechit_max = 0;
+    headsecnode = sector_list = nullptr;
+    P_ResetIntercepts();
+    P_ResetStateTables();
+    P_ResetEnemies();
+    P_InitThinkers();
+    for (player_t &p : players)
+        p.mo = nullptr;
+    totalkills = totalitems = totalsecret = 0;
+    leveltime = 0;
+    iquehead = iquetail = 0;
 }
 
 void P_SetupLevel(int episode, int map, int playermask, skill_t skill)

@@ -48,6 +48,9 @@ extern mapthing_t *deathmatch_p;     // one past the last filled entry
 extern int num_deathmatchstarts;     // capacity
 
 void P_Init();
+// The play simulation's kept buffers and level state as before the first
+// level (the zone blocks are left to Z_Reset).
+void P_ResetPlay();
 void P_SetupLevel(int episode, int map, int playermask, skill_t skill);
 
 // The bytes of one map's lumps, indexed by ML_THINGS .. ML_BLOCKMAP (the

@@ -515,6 +515,8 @@ lighttable_t *LoadColormap(int lump)
     return copy;
 }
 
+} // namespace
+
 void R_InitColormaps()
 {
     firstcolormaplump = W_GetNumForName("C_START");
@@ -527,6 +529,9 @@ void R_InitColormaps()
     for (int i = 1; i < numcolormaps; i++)
         colormaps[i] = LoadColormap(firstcolormaplump + i);
 }
+
+namespace
+{
 
 // Where the translucency cache lives: the executable's directory when it
 // can be written, else the per-user data directory.
@@ -732,6 +737,28 @@ void R_InitTranMap(int progress)
         fclose(cachefp);
     main_tranmap = table;
     W_CacheLumpNum(pallump, PU_CACHE);
+}
+
+void R_ResetData()
+{
+    numtextures = 0;
+    textures = nullptr;
+    texturewidthmask = nullptr;
+    textureheight = nullptr;
+    texturetranslation = nullptr;
+    firstflat = lastflat = numflats = 0;
+    flattranslation = nullptr;
+    firstspritelump = lastspritelump = numspritelumps = 0;
+    spritewidth = spriteoffset = spritetopoffset = nullptr;
+    firstcolormaplump = lastcolormaplump = numcolormaps = 0;
+    colormaps = nullptr;
+    main_tranmap = nullptr;
+    texturecolumnlump = nullptr;
+    texturecolumnofs = nullptr;
+    texturecomposite = nullptr;
+    texturecompositesize = nullptr;
+    paddedflats = nullptr;
+    patchchecked.clear();
 }
 
 void R_InitData()

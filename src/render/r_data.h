@@ -45,7 +45,12 @@ extern lighttable_t **colormaps;
 extern const byte *main_tranmap;
 
 void R_InitData();
+// Forgets every texture, flat, sprite lump and colour map (the zone blocks
+// are left to Z_Reset).
+void R_ResetData();
 void R_InitTranMap(int progress);
+// Colour maps: "COLORMAP" and those between C_START and C_END.
+void R_InitColormaps();
 void R_PrecacheLevel();
 
 // The pixel data of column (col AND widthmask) of texture tex; three bytes

@@ -261,6 +261,13 @@ void V_Init()
         screens[4] = (byte *)Z_Calloc(SCREENWIDTH * V_STATUSBAR_HEIGHT, 1, PU_STATIC, nullptr);
 }
 
+void V_Reset()
+{
+    for (byte *&s : screens)
+        s = nullptr;
+    screens123 = nullptr;
+}
+
 void V_InitColorTranslation()
 {
     for (const crdef_t *p = crdefs; p->name; p++)

@@ -46,6 +46,8 @@ extern const byte gammatable[5][256];
 // previous one when called again); screen 0 (320 x 200) and screen 4
 // (320 x 32) are allocated once if they do not exist yet.
 void V_Init();
+// Forgets the screens (the zone blocks are left to Z_Reset).
+void V_Reset();
 // Loads the CR* translation lumps (fatal when one is missing or shorter than
 // 256 bytes).
 void V_InitColorTranslation();

@@ -1487,3 +1487,12 @@ void T_Pusher(thinker_t *th)
         thing->momy += fy << (FIXED_SHIFT - PUSH_FACTOR);
     }
 }
+
+void P_ResetSpecials()
+{
+    activeplats = nullptr;
+    activeceilings = nullptr;
+    anims = lastanim = nullptr;
+    maxanims = 0;
+    P_ResetSwitchList();
+}

@@ -74,6 +74,9 @@ extern int levelFragLimitCount;
 
 // Start-up and per-level set-up.
 void P_InitPicAnims();
+// The specials' kept lists as before the first level: no active platforms
+// or ceilings, no animations (the zone blocks are left to Z_Reset).
+void P_ResetSpecials();
 void P_SpawnSpecials();
 void P_UpdateSpecials();
 void P_InitTagLists();

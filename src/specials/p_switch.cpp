@@ -27,6 +27,13 @@
 button_t buttonlist[MAXBUTTONS];
 int *switchlist;
 int numswitches;
+static int max_numswitches; // capacity of switchlist
+
+void P_ResetSwitchList()
+{
+    switchlist = nullptr;
+    numswitches = max_numswitches = 0;
+}
 
 void P_InitSwitchList()
 {
@@ -41,7 +48,6 @@ void P_InitSwitchList()
     const byte *data = (const byte *)W_CacheLumpNum(lump, PU_STATIC);
     ByteReader in(data, (size_t)(length > 0 ? length : 0), "SWITCHES");
 
-    static int max_numswitches;
     int index = 0;
     // 20-byte records; a list that runs out before its end record ends there.
     while (in.has(20))

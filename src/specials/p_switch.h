@@ -30,6 +30,8 @@ extern int *switchlist; // texture pairs, ended by -1
 extern int numswitches;
 
 void P_InitSwitchList();
+// Forgets the switch list (the zone block is left to Z_Reset).
+void P_ResetSwitchList();
 bool P_UseSpecialLine(mobj_t *thing, line_t *line, int side);
 void P_ChangeSwitchTexture(line_t *line, int useAgain);
 void P_StartButton(line_t *line, bwhere_e w, int texture, int time);

@@ -893,7 +893,10 @@ const predefined_lump_t *W_PredefinedLumps()
     size_t total = 0;
     for (const built_lump_t &b : all)
         total += b.data.size();
-    byte *block = (byte *)Z_Malloc(total, PU_STATIC, nullptr);
+    // Built once and kept for the whole run, outside the zone (which the
+    // fuzz harnesses empty between inputs), and never destroyed: the exit
+    // handlers still read the built-in end screen.
+    byte *block = new byte[total ? total : 1];
     size_t at = 0;
     for (size_t i = 0; i < all.size(); i++)
     {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 lumpinfo_t *lumpinfo;
 int numlumps;
@@ -21,6 +22,9 @@ void **lumpcache;
 
 namespace
 {
+// Every file the directory opened, closed by W_Reset.
+std::vector<int> open_handles;
+
 bool EndsWithIgnoringCase(const char *s, const char *suffix)
 {
     size_t n = strlen(s), m = strlen(suffix);
@@ -171,6 +175,7 @@ void W_AddFile(const char *filename, int source)
             return;
         I_Error("Error: couldn't open %s\n", filename);
     }
+    open_handles.push_back(handle);
     printf(" adding %s\n", filename);
 
     struct stat st;
@@ -234,6 +239,16 @@ void W_AddFile(const char *filename, int source)
     }
     dr.check();
     Z_Free(dir);
+}
+
+void W_Reset()
+{
+    for (int h : open_handles)
+        close(h);
+    open_handles.clear();
+    lumpinfo = nullptr;
+    numlumps = 0;
+    lumpcache = nullptr;
 }
 
 void W_InitMultipleFiles(const char *const *filenames, const int *sources)

@@ -43,6 +43,9 @@ extern void **lumpcache;
 // parallel list of their sources.
 void W_InitMultipleFiles(const char *const *filenames, const int *sources);
 void W_AddFile(const char *filename, int source);
+// Forgets the directory and closes every file it opened (the zone blocks
+// are left to Z_Reset).
+void W_Reset();
 int W_CheckNumForName(const char *name, int li_namespace = ns_global);
 int W_GetNumForName(const char *name);
 int W_LumpLength(int lump);

@@ -149,7 +149,10 @@ int Level::door_with(int a, int b, const Box &box, Key key, const std::string &t
             p.y1 = box.y1 - s0, p.y0 = box.y1 - s1;
         return p;
     };
-    auto [j1, j2] = jambs(sa);
+    // Plain locals: clang 14 does not let a lambda capture structured
+    // bindings.
+    const auto jamb_pair = jambs(sa);
+    const Side j1 = jamb_pair.first, j2 = jamb_pair.second;
     auto frame_of = [&](const wadkit::SectorProps &R, const Box &fb) {
         int ceil = std::min(R.ceiling, R.floor + 128);
         int f = room(fb, sector(R.floor, ceil, R.floorflat, "DOORFLR", R.light, trak[k]));
