@@ -1148,10 +1148,19 @@ TEST_F(NetPeer, KillFromAPeerStopsTheGame)
 
 // ---------------------------------------------------------------- start-up abort
 
+// A clock that moves only when the start-up wait reads platform events, so
+// the number of start-up rounds before Escape is fixed, whatever the load.
+int starttics;
+int StartTicClock()
+{
+    return starttics;
+}
+
 int escape_at;
 void EscapeLater()
 {
-    if (escape_at && FastClock() >= escape_at)
+    starttics++;
+    if (escape_at && starttics >= escape_at)
     {
         event_t ev = {ev_keydown, 27, 0, 0};
         D_PostEvent(&ev);
@@ -1168,9 +1177,13 @@ TEST(NetStart, EscapeAbortsWaitingForTheOthers)
             Z_Init();
             SetArgs({"-net", "1", "127.0.0.1:" + std::to_string(other.port), "-port", std::to_string(mine)});
             I_AtExit(PrintErrorToStderr, "print");
-            I_GetTime = FastClock;
+            I_GetTime = StartTicClock;
             net_starttic = EscapeLater;
-            escape_at = FastClock() + 30; // several rounds of start-up packets first
+            // Each round waits two tics and then reads events once more: three
+            // reads a round. Escape comes in the fifth round's last read, after
+            // four rounds of start-up packets.
+            starttics = 0;
+            escape_at = 5 * 3;
             D_CheckNetGame();
             exit(0);
         },
@@ -1185,7 +1198,7 @@ TEST(NetStart, EscapeAbortsWaitingForTheOthers)
         if (nettest::Decode(d, p) && p.flags == PKT_SETUP && p.player == 203)
             setups++;
     }
-    EXPECT_GE(setups, 3);
+    EXPECT_EQ(setups, 4);
 }
 
 } // namespace

@@ -17,9 +17,13 @@
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -362,16 +366,81 @@ TEST_F(DiskRun, MusicAloneComesOut)
     EXPECT_GT(Peak(), 2000) << log;
 }
 
-// The sample game's title loop, stopped after three seconds (SDL turns the
-// signal into a quit event): the title song comes out.
+// Loudest sample (signed 16-bit) in the file from byte `from` on; moves
+// `from` past the whole samples read.
+int PeakFrom(const std::string &path, std::streamoff &from)
+{
+    std::ifstream f(path, std::ios::binary);
+    if (!f)
+        return -1;
+    f.seekg(from);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    int peak = 0;
+    size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2)
+    {
+        int v = (int16_t)((uint8_t)bytes[i] | (uint8_t)bytes[i + 1] << 8);
+        peak = std::max(peak, std::abs(v));
+    }
+    from += (std::streamoff)i;
+    return peak;
+}
+
+// The sample game's title loop, stopped (SDL turns the signal into a quit
+// event) once the disk driver has written audible sound, or after twenty
+// seconds when it never does: the title song comes out.
 TEST_F(DiskRun, TheSampleGamesTitleMusicComesOut)
 {
-    std::string cmd = "cd " + dir.str() + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + out +
-                      " timeout -s TERM 3 " TAVLIN_BINARY_DIR "/tavlin -iwad " + game_path + " -config " +
-                      (dir / "t.cfg") + " -unattended -nosfx > " + (dir / "log.txt") + " 2>&1";
-    int st = system(cmd.c_str());
-    (void)st;
-    std::ifstream f(dir / "log.txt");
+    std::string exe = TAVLIN_BINARY_DIR "/tavlin", cfg = dir / "t.cfg", logname = dir / "log.txt";
+    std::vector<std::string> args = {exe, "-iwad", game_path, "-config", cfg, "-unattended", "-nosfx"};
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+    {
+        int fd = open(logname.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || chdir(dir.str().c_str()) != 0)
+            _exit(120);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+        std::vector<char *> argv;
+        for (std::string &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(122);
+    }
+
+    // The disk driver writes in real time: how soon the music is heard
+    // depends on how fast the machine loads the game, not on the test.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::streamoff read = 0;
+    int status = 0;
+    bool exited = false;
+    while (std::chrono::steady_clock::now() < deadline && PeakFrom(out, read) <= 2000)
+    {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+        {
+            exited = true;
+            break;
+        }
+        usleep(50000);
+    }
+    if (!exited)
+    {
+        kill(pid, SIGTERM);
+        for (int i = 0; i < 200 && waitpid(pid, &status, WNOHANG) != pid; i++)
+            usleep(50000);
+        if (waitpid(pid, &status, WNOHANG) == 0)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+    }
+
+    std::ifstream f(logname);
     std::string log((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     if (log.find("no General MIDI soundfont found") != std::string::npos)
         GTEST_SKIP() << "no General MIDI soundfont on this machine";

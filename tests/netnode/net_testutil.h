@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,10 +80,47 @@ struct UdpSocket
     }
 };
 
-// A port that was free a moment ago (for a node to bind).
+// A port that was free a moment ago, for a node (or the engine under test)
+// to bind later. It lies below the range the system hands out to sockets
+// bound to port 0, so that no other socket takes it meanwhile: tests running
+// at the same time create many of those. Tests pick theirs at random, and one
+// process never gets the same port twice in a row of 64.
 inline uint16_t FreePort()
 {
-    UdpSocket s;
+    int lo = 32768, hi = 60999;
+    if (FILE *f = fopen("/proc/sys/net/ipv4/ip_local_port_range", "r"))
+    {
+        if (fscanf(f, "%d %d", &lo, &hi) != 2)
+            lo = 32768;
+        fclose(f);
+    }
+    int first = lo - 16384 < 1024 ? 1024 : lo - 16384, count = lo - first;
+    static std::mt19937 rng(std::random_device{}() ^ (uint32_t)getpid());
+    static uint16_t recent[64];
+    static unsigned next;
+    for (int tries = 0; count >= 1024 && tries < 500; tries++)
+    {
+        uint16_t p = (uint16_t)(first + (int)(rng() % (uint32_t)count));
+        bool used = false;
+        for (uint16_t r : recent)
+            used |= r == p;
+        if (used)
+            continue;
+        int fd = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a = {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_ANY); // as the engine binds it
+        a.sin_port = htons(p);
+        bool free = fd >= 0 && bind(fd, (sockaddr *)&a, sizeof a) == 0;
+        if (fd >= 0)
+            close(fd);
+        if (free)
+        {
+            recent[next++ % 64] = p;
+            return p;
+        }
+    }
+    UdpSocket s; // no room below the system's range: any free port
     return s.port;
 }
 

@@ -84,9 +84,21 @@ void CheckMessage()
     }
 }
 
+// Quits the game once `leaveat` tics have run. Checked before each tic, as
+// one call of TryRunTics may run several tics after a stall.
+void LeaveAt()
+{
+    if (leaveat >= 0 && gametic >= leaveat)
+    {
+        printf("left at %d\n", gametic);
+        exit(0);
+    }
+}
+
 // What G_Ticker does with the commands, on the test world.
 void Ticker()
 {
+    LeaveAt();
     CheckMessage();
     int buf = (gametic / ticdup) % BACKUPTICS;
     ticcmd_t cmds[MAXPLAYERS] = {};
@@ -205,11 +217,7 @@ int main(int argc, char **argv)
 
     while (gametic < tics)
     {
-        if (leaveat >= 0 && gametic >= leaveat)
-        {
-            printf("left at %d\n", gametic);
-            exit(0);
-        }
+        LeaveAt();
         TryRunTics();
     }
 
