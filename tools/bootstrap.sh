@@ -12,7 +12,7 @@ shift || true
 
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-net-dev
           libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-          timgm6mb-soundfont)
+          timgm6mb-soundfont xdotool)
 
 missing=()
 for p in "${packages[@]}"; do
