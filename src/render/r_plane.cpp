@@ -5,7 +5,9 @@
 #include "r_sky.h"
 #include "z_zone.h"
 
+#include <bit>
 #include <cstring>
+#include <emmintrin.h>
 
 visplane_t *floorplane, *ceilingplane;
 
@@ -22,6 +24,19 @@ constexpr int MAXVISPLANES = 128; // hash chains
 visplane_t *visplanes[MAXVISPLANES];
 visplane_t *freehead;
 visplane_t **freetail = &freehead;
+
+// R_FindPlane's lookup: chains by all five values (newest first), so that
+// the first match is the newest plane with those values, the one the walk
+// of its hash chain above finds first. A bucket whose stamp is not this
+// frame's is empty.
+constexpr int KEYCHAINS = 512;
+struct keychain_t
+{
+    visplane_t *head;
+    unsigned stamp;
+};
+keychain_t keychains[KEYCHAINS];
+unsigned planestamp;
 
 int maxopenings;
 // The first entries of the pool are never handed out, so that a base
@@ -44,7 +59,33 @@ inline unsigned visplane_hash(int picnum, int lightlevel, fixed_t height)
     return ((unsigned)picnum * 3 + (unsigned)lightlevel + (unsigned)height * 7) & (MAXVISPLANES - 1);
 }
 
-visplane_t *new_visplane(unsigned hash)
+inline unsigned key_hash(fixed_t height, int picnum, int lightlevel, fixed_t xoffs, fixed_t yoffs)
+{
+    uint32_t h = (uint32_t)height * 0x9e3779b1u;
+    h = (h ^ (uint32_t)picnum) * 0x85ebca6bu;
+    h = (h ^ (uint32_t)lightlevel) * 0xc2b2ae35u;
+    h = (h ^ (uint32_t)xoffs) * 0x27d4eb2fu;
+    h = (h ^ (uint32_t)yoffs) * 0x165667b1u;
+    return (h >> 23) & (KEYCHAINS - 1);
+}
+
+inline bool same_key(const visplane_t *pl, fixed_t height, int picnum, int lightlevel, fixed_t xoffs,
+                     fixed_t yoffs)
+{
+    return height == pl->height && picnum == pl->picnum && lightlevel == pl->lightlevel && xoffs == pl->xoffs &&
+           yoffs == pl->yoffs;
+}
+
+// Sets the top rows of columns x1..x2 to "not covered".
+inline void clear_tops(visplane_t *pl, int x1, int x2)
+{
+    if (x1 <= x2)
+        std::memset(pl->top + x1, 0xff, sizeof(uint16_t) * (size_t)(x2 - x1 + 1));
+}
+
+// A new plane with these values, first in its hash chain and its lookup
+// chain, covering no column yet.
+visplane_t *new_visplane(fixed_t height, int picnum, int lightlevel, fixed_t xoffs, fixed_t yoffs)
 {
     visplane_t *check = freehead;
     if (!check)
@@ -55,8 +96,26 @@ visplane_t *new_visplane(unsigned hash)
     }
     else if (!(freehead = freehead->next))
         freetail = &freehead;
+    unsigned hash = visplane_hash(picnum, lightlevel, height);
     check->next = visplanes[hash];
     visplanes[hash] = check;
+
+    keychain_t &chain = keychains[key_hash(height, picnum, lightlevel, xoffs, yoffs)];
+    if (chain.stamp != planestamp)
+    {
+        chain.stamp = planestamp;
+        chain.head = nullptr;
+    }
+    check->keynext = chain.head;
+    chain.head = check;
+
+    check->height = height;
+    check->picnum = picnum;
+    check->lightlevel = lightlevel;
+    check->xoffs = xoffs;
+    check->yoffs = yoffs;
+    check->minx = viewwidth;
+    check->maxx = -1;
     return check;
 }
 
@@ -119,16 +178,47 @@ void R_DrawSky(visplane_t *pl)
     dc_texturemid = skytexturemid;
     dc_texheight = textureheight[skytexture] >> FIXED_SHIFT;
     dc_iscale = pspriteiscale;
+    // Neighbouring screen columns often show the same sky column.
+    int lastcol = -1;
+    const byte *source = nullptr;
     for (int x = pl->minx; x <= pl->maxx; x++)
     {
         if (pl->top[x] > pl->bottom[x])
             continue;
+        int col = (int)((viewangle + xtoviewangle[x]) >> 22);
+        if (col != lastcol)
+        {
+            source = R_GetColumn(skytexture, col);
+            lastcol = col;
+        }
         dc_yl = pl->top[x];
         dc_yh = pl->bottom[x];
         dc_x = x;
-        dc_source = R_GetColumn(skytexture, (int)((viewangle + xtoviewangle[x]) >> 22));
+        dc_source = source;
         colfunc();
     }
+}
+
+// The first column from x on (up to stop) whose rows differ from those of
+// the column before it: R_MakeSpans does nothing for the others. Rows of
+// uncovered columns (top 0xffff) count as equal whatever their bottoms,
+// which are never 0xffff.
+inline int next_change(const uint16_t *top, const uint16_t *bottom, int x, int stop)
+{
+    const __m128i none = _mm_set1_epi16(-1);
+    for (; x + 7 <= stop; x += 8)
+    {
+        __m128i t0 = _mm_loadu_si128((const __m128i *)(top + x - 1));
+        __m128i t1 = _mm_loadu_si128((const __m128i *)(top + x));
+        __m128i b0 = _mm_loadu_si128((const __m128i *)(bottom + x - 1));
+        __m128i b1 = _mm_loadu_si128((const __m128i *)(bottom + x));
+        __m128i same = _mm_and_si128(_mm_cmpeq_epi16(t0, t1),
+                                     _mm_or_si128(_mm_cmpeq_epi16(b0, b1), _mm_cmpeq_epi16(t1, none)));
+        unsigned mask = (unsigned)_mm_movemask_epi8(same);
+        if (mask != 0xffff)
+            return x + std::countr_zero(~mask) / 2;
+    }
+    return x;
 }
 
 void R_DrawFlat(visplane_t *pl)
@@ -153,9 +243,10 @@ void R_DrawFlat(visplane_t *pl)
     pl->top[pl->maxx + 1] = 0xffff;
     pl->top[pl->minx - 1] = 0xffff;
 
+    const uint16_t *top = pl->top, *bottom = pl->bottom;
     int stop = pl->maxx + 1;
-    for (int x = pl->minx; x <= stop; x++)
-        R_MakeSpans(x, pl->top[x - 1], pl->bottom[x - 1], pl->top[x], pl->bottom[x]);
+    for (int x = next_change(top, bottom, pl->minx, stop); x <= stop; x = next_change(top, bottom, x + 1, stop))
+        R_MakeSpans(x, top[x - 1], bottom[x - 1], top[x], bottom[x]);
 
     R_ReleaseFlat(lump - firstflat);
 }
@@ -191,6 +282,12 @@ void R_ClearPlanes()
         for (*freetail = visplanes[i]; *freetail; freetail = &(*freetail)->next)
             ;
     std::memset(visplanes, 0, sizeof visplanes);
+    if (++planestamp == 0)
+    {
+        // After 2^32 frames: no stamp of an earlier frame may match.
+        std::memset(keychains, 0, sizeof keychains);
+        planestamp = 1;
+    }
 
     lastopening = OPENINGS_START;
     R_EnsureOpenings(0);
@@ -207,23 +304,13 @@ visplane_t *R_FindPlane(fixed_t height, int picnum, int lightlevel, fixed_t xoff
     if (picnum == skyflatnum)
         height = lightlevel = 0; // all skies map together
 
-    unsigned hash = visplane_hash(picnum, lightlevel, height);
-    visplane_t *check;
-    for (check = visplanes[hash]; check; check = check->next)
-        if (height == check->height && picnum == check->picnum && lightlevel == check->lightlevel &&
-            xoffs == check->xoffs && yoffs == check->yoffs)
-            return check;
+    const keychain_t &chain = keychains[key_hash(height, picnum, lightlevel, xoffs, yoffs)];
+    if (chain.stamp == planestamp)
+        for (visplane_t *check = chain.head; check; check = check->keynext)
+            if (same_key(check, height, picnum, lightlevel, xoffs, yoffs))
+                return check;
 
-    check = new_visplane(hash);
-    check->height = height;
-    check->picnum = picnum;
-    check->lightlevel = lightlevel;
-    check->minx = viewwidth;
-    check->maxx = -1;
-    check->xoffs = xoffs;
-    check->yoffs = yoffs;
-    std::memset(check->top, 0xff, sizeof(uint16_t) * MAX_SCREEN_WIDTH);
-    return check;
+    return new_visplane(height, picnum, lightlevel, xoffs, yoffs);
 }
 
 visplane_t *R_CheckPlane(visplane_t *pl, int start, int stop)
@@ -238,29 +325,44 @@ visplane_t *R_CheckPlane(visplane_t *pl, int start, int stop)
     else
         unionh = pl->maxx, intrh = stop;
 
-    int x;
-    for (x = intrl; x <= intrh && pl->top[x] == 0xffff; x++)
-        ;
-
-    if (x > intrh)
+    // Is any column of the overlap covered? Eight columns at a time.
+    const uint16_t *top = pl->top;
+    int x = intrl;
+    bool covered = false;
+    const __m128i none = _mm_set1_epi16(-1);
+    for (; x + 7 <= intrh; x += 8)
     {
-        // Nothing is covered in the overlap: use the same plane.
+        __m128i t = _mm_loadu_si128((const __m128i *)(top + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(t, none)) != 0xffff)
+        {
+            covered = true;
+            break;
+        }
+    }
+    for (; !covered && x <= intrh; x++)
+        covered = top[x] != 0xffff;
+
+    if (!covered)
+    {
+        // Nothing is covered in the overlap: use the same plane, its new
+        // columns not covered yet.
+        if (pl->minx > pl->maxx)
+            clear_tops(pl, start, stop);
+        else
+        {
+            clear_tops(pl, unionl, pl->minx - 1);
+            clear_tops(pl, pl->maxx + 1, unionh);
+        }
         pl->minx = unionl;
         pl->maxx = unionh;
         return pl;
     }
 
     // Make a new visplane with the same values.
-    unsigned hash = visplane_hash(pl->picnum, pl->lightlevel, pl->height);
-    visplane_t *newpl = new_visplane(hash);
-    newpl->height = pl->height;
-    newpl->picnum = pl->picnum;
-    newpl->lightlevel = pl->lightlevel;
-    newpl->xoffs = pl->xoffs;
-    newpl->yoffs = pl->yoffs;
+    visplane_t *newpl = new_visplane(pl->height, pl->picnum, pl->lightlevel, pl->xoffs, pl->yoffs);
     newpl->minx = start;
     newpl->maxx = stop;
-    std::memset(newpl->top, 0xff, sizeof(uint16_t) * MAX_SCREEN_WIDTH);
+    clear_tops(newpl, start, stop);
     return newpl;
 }
 

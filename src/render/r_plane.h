@@ -7,11 +7,14 @@
 
 struct visplane_t
 {
-    visplane_t *next; // next in the hash chain or the free list
+    visplane_t *next;    // next in the hash chain or the free list
+    visplane_t *keynext; // next in the lookup chain of R_FindPlane
     int picnum, lightlevel, minx, maxx;
     fixed_t height, xoffs, yoffs;
-    // Per column; 0xffff in top means not covered. The entries just before
-    // and after each array exist (sentinels written while drawing).
+    // Per column; 0xffff in top means not covered. Only the columns from
+    // minx to maxx are kept up to date (the others hold rows of earlier
+    // use). The entries just before and after each array exist (sentinels
+    // written while drawing).
     uint16_t *top;
     uint16_t *bottom;
     uint16_t topbuf[MAX_SCREEN_WIDTH + 2];
