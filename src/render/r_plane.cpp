@@ -76,11 +76,73 @@ inline bool same_key(const visplane_t *pl, fixed_t height, int picnum, int light
            yoffs == pl->yoffs;
 }
 
-// Sets the top rows of columns x1..x2 to "not covered".
+// Sets the top rows of columns x1..x2 to "not covered", eight (or four)
+// columns per store; the last store ends at x2 and may overlap the one
+// before it.
 inline void clear_tops(visplane_t *pl, int x1, int x2)
 {
-    if (x1 <= x2)
-        std::memset(pl->top + x1, 0xff, sizeof(uint16_t) * (size_t)(x2 - x1 + 1));
+    uint16_t *top = pl->top;
+    int n = x2 - x1 + 1;
+    if (n < 8)
+    {
+        if (n >= 4)
+        {
+            const uint64_t none = ~(uint64_t)0;
+            std::memcpy(top + x1, &none, sizeof none);
+            std::memcpy(top + x2 - 3, &none, sizeof none);
+        }
+        else
+            for (int x = x1; x <= x2; x++)
+                top[x] = 0xffff;
+        return;
+    }
+    const __m128i none = _mm_set1_epi16(-1);
+    for (int x = x1; x < x2 - 7; x += 8)
+        _mm_storeu_si128((__m128i *)(top + x), none);
+    _mm_storeu_si128((__m128i *)(top + x2 - 7), none);
+}
+
+// Is any of the columns x1..x2 covered? Eight (or four) columns per load,
+// the last load ending at x2.
+inline bool any_covered(const uint16_t *top, int x1, int x2)
+{
+    int n = x2 - x1 + 1;
+    if (n < 8)
+    {
+        if (n >= 4)
+        {
+            uint64_t a, b;
+            std::memcpy(&a, top + x1, sizeof a);
+            std::memcpy(&b, top + x2 - 3, sizeof b);
+            return (a & b) != ~(uint64_t)0;
+        }
+        for (int x = x1; x <= x2; x++)
+            if (top[x] != 0xffff)
+                return true;
+        return false;
+    }
+    const __m128i none = _mm_set1_epi16(-1);
+    __m128i all = _mm_loadu_si128((const __m128i *)(top + x2 - 7));
+    for (int x = x1; x < x2 - 7; x += 8)
+        all = _mm_and_si128(all, _mm_loadu_si128((const __m128i *)(top + x)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(all, none)) != 0xffff;
+}
+
+// The first column from x on (up to stop) whose top row is not 0xffff, or
+// stop + 1.
+inline int next_covered(const uint16_t *top, int x, int stop)
+{
+    const __m128i none = _mm_set1_epi16(-1);
+    for (; x + 7 <= stop; x += 8)
+    {
+        unsigned mask = (unsigned)_mm_movemask_epi8(
+            _mm_cmpeq_epi16(_mm_loadu_si128((const __m128i *)(top + x)), none));
+        if (mask != 0xffff)
+            return x + std::countr_zero(~mask) / 2;
+    }
+    while (x <= stop && top[x] == 0xffff)
+        x++;
+    return x;
 }
 
 // A new plane with these values, first in its hash chain and its lookup
@@ -178,24 +240,37 @@ void R_DrawSky(visplane_t *pl)
     dc_texturemid = skytexturemid;
     dc_texheight = textureheight[skytexture] >> FIXED_SHIFT;
     dc_iscale = pspriteiscale;
-    // Neighbouring screen columns often show the same sky column.
+    // The plane's and view's values in locals: the drawer's globals are
+    // stored per column. Neighbouring screen columns often show the same
+    // sky column.
+    const uint16_t *top = pl->top, *bottom = pl->bottom;
+    const angle_t angle = viewangle;
+    const int tex = skytexture;
+    void (*const draw)() = colfunc;
     int lastcol = -1;
     const byte *source = nullptr;
-    for (int x = pl->minx; x <= pl->maxx; x++)
+    for (int x = pl->minx, stop = pl->maxx; x <= stop; x++)
     {
-        if (pl->top[x] > pl->bottom[x])
+        int yl = top[x], yh = bottom[x];
+        if (yl == 0xffff)
+        {
+            // Columns not covered come in runs.
+            x = next_covered(top, x + 1, stop) - 1;
             continue;
-        int col = (int)((viewangle + xtoviewangle[x]) >> 22);
+        }
+        if (yl > yh)
+            continue;
+        int col = (int)((angle + xtoviewangle[x]) >> 22);
         if (col != lastcol)
         {
-            source = R_GetColumn(skytexture, col);
+            source = R_GetColumn(tex, col);
             lastcol = col;
         }
-        dc_yl = pl->top[x];
-        dc_yh = pl->bottom[x];
+        dc_yl = yl;
+        dc_yh = yh;
         dc_x = x;
         dc_source = source;
-        colfunc();
+        draw();
     }
 }
 
@@ -325,24 +400,7 @@ visplane_t *R_CheckPlane(visplane_t *pl, int start, int stop)
     else
         unionh = pl->maxx, intrh = stop;
 
-    // Is any column of the overlap covered? Eight columns at a time.
-    const uint16_t *top = pl->top;
-    int x = intrl;
-    bool covered = false;
-    const __m128i none = _mm_set1_epi16(-1);
-    for (; x + 7 <= intrh; x += 8)
-    {
-        __m128i t = _mm_loadu_si128((const __m128i *)(top + x));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(t, none)) != 0xffff)
-        {
-            covered = true;
-            break;
-        }
-    }
-    for (; !covered && x <= intrh; x++)
-        covered = top[x] != 0xffff;
-
-    if (!covered)
+    if (!any_covered(pl->top, intrl, intrh))
     {
         // Nothing is covered in the overlap: use the same plane, its new
         // columns not covered yet.
