@@ -296,10 +296,9 @@ inline int next_change(const uint16_t *top, const uint16_t *bottom, int x, int s
     return x;
 }
 
-void R_DrawFlat(visplane_t *pl)
+void R_DrawFlat(visplane_t *pl, const byte *source)
 {
-    int lump = R_FlatLumpNum(pl->picnum);
-    ds_source = R_FlatData(lump - firstflat, PU_STATIC);
+    ds_source = source;
     xoffs = pl->xoffs;
     yoffs = pl->yoffs;
     // A plane more than 32,767 units from the eye is drawn at that distance.
@@ -322,8 +321,6 @@ void R_DrawFlat(visplane_t *pl)
     int stop = pl->maxx + 1;
     for (int x = next_change(top, bottom, pl->minx, stop); x <= stop; x = next_change(top, bottom, x + 1, stop))
         R_MakeSpans(x, top[x - 1], bottom[x - 1], top[x], bottom[x]);
-
-    R_ReleaseFlat(lump - firstflat);
 }
 } // namespace
 
@@ -426,16 +423,32 @@ visplane_t *R_CheckPlane(visplane_t *pl, int start, int stop)
 
 void R_DrawPlanes()
 {
+    // The flat of the previous plane stays locked while the next planes
+    // show the same one.
+    int held = -1;
+    const byte *source = nullptr;
     for (int i = 0; i < MAXVISPLANES; i++)
         for (visplane_t *pl = visplanes[i]; pl; pl = pl->next)
         {
             if (pl->minx > pl->maxx)
                 continue;
             if (pl->picnum == skyflatnum)
+            {
                 R_DrawSky(pl);
-            else
-                R_DrawFlat(pl);
+                continue;
+            }
+            int flat = R_FlatLumpNum(pl->picnum) - firstflat;
+            if (flat != held)
+            {
+                if (held >= 0)
+                    R_ReleaseFlat(held);
+                source = R_FlatData(flat, PU_STATIC);
+                held = flat;
+            }
+            R_DrawFlat(pl, source);
         }
+    if (held >= 0)
+        R_ReleaseFlat(held);
 }
 
 int R_CountPlanes()
