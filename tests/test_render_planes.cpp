@@ -1,0 +1,118 @@
+// Visplanes taken again from the pool: rows left in them by earlier frames
+// must never show, and a plane splits only where a column is covered.
+#include "test_render_util.h"
+
+#include "r_plane.h"
+#include "test_util.h"
+
+using namespace rtest;
+
+namespace
+{
+struct PlanePool : ::testing::Test
+{
+    Renderer r;
+    void SetUp() override
+    {
+        PrintFatalAtExit();
+        r.Start(StandardLumps());
+        GridMap m;
+        m.rows = {"##########", "#aabbccaa#", "#adddeeaa#", "#affggaaa#", "#aaaaaaaa#", "##########"};
+        m.sectors = {{'a', 0, 128}, {'b', 16, 96}, {'c', -24, 160}, {'d', 32, 64},
+                     {'e', 8, 200},  {'f', -8, 128}, {'g', 24, 144}};
+        m.sectors[1].ceilingpic = "F_SKY1";
+        m.sectors[4].ceilingpic = "F_SKY1";
+        m.sectors[2].floorpic = "CEIL1";
+        m.sectors[3].light = 96;
+        m.sectors[5].light = 224;
+        m.sectors[6].floor_xoffs = 8 << FIXED_SHIFT;
+        BuildGrid(m);
+    }
+
+    // Fills every plane of the pool with covered rows over the whole width.
+    static void DirtyPool()
+    {
+        R_ClearPlanes();
+        for (int i = 0; i < 400; i++)
+        {
+            visplane_t *pl = R_CheckPlane(R_FindPlane(i << FIXED_SHIFT, 0, 0, 0, 0), 0, viewwidth - 1);
+            for (int x = -1; x <= viewwidth; x++)
+            {
+                pl->top[x] = (uint16_t)((x * 7 + i) % 40);
+                pl->bottom[x] = (uint16_t)(pl->top[x] + 30);
+            }
+        }
+        R_ClearPlanes();
+    }
+};
+
+TEST_F(PlanePool, FramesDoNotDependOnRowsLeftInThePool)
+{
+    struct View
+    {
+        int x, y, angle, eye;
+    } views[] = {{100, 100, 0, 41}, {100, 100, 45, 41}, {560, 260, 180, 41}, {300, 120, 90, 41},
+                 {200, 220, 300, 20}, {500, 80, 135, 20}, {96, 260, 330, 41}};
+    for (const View &v : views)
+    {
+        std::vector<byte> clean = r.Render(v.x, v.y, v.angle, v.eye);
+        int planes = R_CountPlanes();
+        EXPECT_GT(planes, 3) << "view " << v.x << "," << v.y << " shows too few planes to tell";
+        DirtyPool();
+        EXPECT_EQ(r.Render(v.x, v.y, v.angle, v.eye), clean) << "view " << v.x << "," << v.y << " at " << v.angle;
+        EXPECT_EQ(R_CountPlanes(), planes);
+    }
+}
+
+TEST_F(PlanePool, SplitsOnlyWhereAColumnIsCovered)
+{
+    r.Render(100, 100, 0);
+    DirtyPool();
+    int floor1 = R_FlatNumForName("FLOOR1");
+
+    // A plane with covered columns 12..18 and 47, spanning 10..60 (the
+    // columns between its pieces were never covered).
+    visplane_t *a = R_FindPlane(0, floor1, 160, 0, 0);
+    ASSERT_EQ(R_CheckPlane(a, 10, 20), a);
+    for (int x = 12; x <= 18; x++)
+        a->top[x] = 5, a->bottom[x] = 9;
+    ASSERT_EQ(R_CheckPlane(a, 45, 50), a);
+    a->top[47] = 5, a->bottom[47] = 9;
+    ASSERT_EQ(R_CheckPlane(a, 58, 60), a);
+    for (int x = 10; x <= 60; x++)
+        if ((x < 12 || x > 18) && x != 47)
+            EXPECT_EQ(a->top[x], 0xffff) << "column " << x;
+
+    struct Case
+    {
+        int start, stop;
+        bool split;
+    } cases[] = {
+        {21, 44, false}, {19, 20, false}, {10, 11, false}, {48, 57, false}, {51, 60, false}, {25, 28, false},
+        {18, 18, true},  {20, 47, true},  {40, 47, true},  {47, 52, true},  {0, 12, true},   {5, 70, true},
+        {44, 47, true},  {11, 13, true},  {16, 30, true},  {47, 47, true},
+    };
+    for (const Case &c : cases)
+    {
+        visplane_t *pl = R_CheckPlane(a, c.start, c.stop);
+        EXPECT_EQ(pl != a, c.split) << c.start << ".." << c.stop;
+        EXPECT_EQ(a->minx, 10);
+        EXPECT_EQ(a->maxx, 60);
+        if (pl != a)
+        {
+            EXPECT_EQ(pl->minx, c.start);
+            EXPECT_EQ(pl->maxx, c.stop);
+            for (int x = c.start; x <= c.stop; x++)
+                EXPECT_EQ(pl->top[x], 0xffff) << "new plane, column " << x;
+        }
+    }
+
+    // Growing to both sides takes on uncovered columns only.
+    ASSERT_EQ(R_CheckPlane(a, 2, 9), a);
+    ASSERT_EQ(R_CheckPlane(a, 61, 75), a);
+    EXPECT_EQ(a->minx, 2);
+    EXPECT_EQ(a->maxx, 75);
+    for (int x = 2; x <= 75; x++)
+        EXPECT_EQ(a->top[x] != 0xffff, (x >= 12 && x <= 18) || x == 47) << "column " << x;
+}
+} // namespace
