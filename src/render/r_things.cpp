@@ -4,6 +4,7 @@
 #include "i_system.h"
 #include "m_bytes.h"
 #include "m_misc.h"
+#include "m_swap.h"
 #include "p_mobj.h"
 #include "p_setup.h"
 #include "r_bsp.h"
@@ -165,16 +166,17 @@ vissprite_t *R_NewVisSprite()
     return &vissprites[num_vissprite++];
 }
 
+// Sprite lumps were checked whole when the sprites were set up (width,
+// column offsets and every column's posts inside the lump), so their
+// header and offsets are read directly.
 inline int PictureWidth(const byte *pic)
 {
-    ByteReader r(pic, 2, "picture");
-    return r.s16le();
+    return RdS16LE(pic);
 }
 
 inline uint32_t ColumnOffset(const byte *pic, int c)
 {
-    ByteReader r(pic + 8 + 4 * c, 4, "picture");
-    return r.u32le();
+    return RdU32LE(pic + 8 + 4 * c);
 }
 
 void R_DrawVisSprite(const vissprite_t *vis)
@@ -747,30 +749,36 @@ void R_AddSprites(sector_t *sec)
 
 void R_DrawMaskedColumn(const byte *column)
 {
+    // The drawers change none of these.
     const fixed_t basetexturemid = dc_texturemid;
+    const fixed_t scale = spryscale, top = sprtopscreen, iscale = dc_iscale;
+    const int floorclip = mfloorclip[dc_x], ceilingclip = mceilingclip[dc_x];
     dc_texheight = 0;
 
     while (column[0] != 0xff)
     {
         const int topdelta = column[0], length = column[1];
-        fixed_t topscreen = sprtopscreen + spryscale * topdelta;
-        fixed_t bottomscreen = topscreen + spryscale * length;
+        fixed_t topscreen = top + scale * topdelta;
+        fixed_t bottomscreen = topscreen + scale * length;
 
-        dc_yl = (topscreen + FIXED_ONE - 1) >> FIXED_SHIFT;
-        dc_yh = (bottomscreen - 1) >> FIXED_SHIFT;
-        if (dc_yh >= mfloorclip[dc_x])
-            dc_yh = mfloorclip[dc_x] - 1;
-        if (dc_yl <= mceilingclip[dc_x])
-            dc_yl = mceilingclip[dc_x] + 1;
+        int yl = (topscreen + FIXED_ONE - 1) >> FIXED_SHIFT;
+        int yh = (bottomscreen - 1) >> FIXED_SHIFT;
+        if (yh >= floorclip)
+            yh = floorclip - 1;
+        if (yl <= ceilingclip)
+            yl = ceilingclip + 1;
+        dc_yl = yl;
+        dc_yh = yh;
 
-        if (dc_yl <= dc_yh && dc_yh < viewheight)
+        if (yl <= yh && yh < viewheight)
         {
+            const fixed_t texturemid = basetexturemid - (topdelta << FIXED_SHIFT);
             dc_source = column + 3;
-            dc_texturemid = basetexturemid - (topdelta << FIXED_SHIFT);
+            dc_texturemid = texturemid;
             // The rows drawn read only the post's pixels (and its pads); a
             // post whose projection overflowed is not drawn.
-            int64_t f0 = (int64_t)dc_texturemid + (int64_t)(dc_yl - centery) * dc_iscale;
-            int64_t f1 = f0 + (int64_t)(dc_yh - dc_yl) * dc_iscale;
+            int64_t f0 = (int64_t)texturemid + (int64_t)(yl - centery) * iscale;
+            int64_t f1 = f0 + (int64_t)(yh - yl) * iscale;
             if (f0 >= -FIXED_ONE && f1 < ((int64_t)length + 1) << FIXED_SHIFT)
                 colfunc();
         }
