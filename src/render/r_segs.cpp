@@ -345,21 +345,6 @@ void R_RenderSegLoop()
 }
 } // namespace
 
-const int16_t *R_DrawSegClip(int32_t ref)
-{
-    switch (ref)
-    {
-    case CLIP_NONE:
-        return nullptr;
-    case CLIP_SCREENHEIGHT:
-        return screenheightarray;
-    case CLIP_NEGONE:
-        return negonearray;
-    default:
-        return openings + ref;
-    }
-}
-
 void R_StoreWallRange(int start, int stop)
 {
     if (ds_p == maxdrawsegs)
@@ -398,10 +383,10 @@ void R_StoreWallRange(int start, int stop)
     ds->curline = curline;
     rw_stopx = stop + 1;
 
-    ds->scale1 = rw_scale = R_ScaleFromGlobalAngle(viewangle + xtoviewangle[start]);
+    ds->scale1 = rw_scale = R_ScaleFromAngle(viewangle + xtoviewangle[start], rw_normalangle, rw_distance);
     if (stop > start)
     {
-        ds->scale2 = R_ScaleFromGlobalAngle(viewangle + xtoviewangle[stop]);
+        ds->scale2 = R_ScaleFromAngle(viewangle + xtoviewangle[stop], rw_normalangle, rw_distance);
         ds->scalestep = rw_scalestep = (ds->scale2 - rw_scale) / (stop - start);
     }
     else
