@@ -79,9 +79,9 @@ void ChooseWallLights(const sector_t *sec)
 }
 
 // The values of one wall range that stay the same for all its columns, and
-// the running edges. The per-column loop works on a copy in locals, so that
-// the stores into the clip and plane arrays do not make the compiler read
-// every value again per column.
+// the edges at its first column. The column loop gets them by value: its own
+// copy, which the stores into the clip and plane arrays cannot change, so the
+// values are not read again per column.
 struct WallColumns
 {
     int x, stopx, vh;
@@ -140,9 +140,8 @@ inline void PrepareColumn(const WallColumns &w, int x, fixed_t scale)
 // texture, upper and lower textures, masked middle columns, and the ceiling
 // and floor planes to mark.
 template <bool MID, bool TOP, bool BOTTOM, bool MASKED, bool MARKC, bool MARKF>
-void SegLoop(WallColumns &wc)
+void SegLoop(const WallColumns w)
 {
-    const WallColumns w = wc;
     int16_t *const ceil = w.ceil;
     int16_t *const floor = w.floor;
     const int vh = w.vh;
@@ -274,15 +273,9 @@ void SegLoop(WallColumns &wc)
         tfrac += w.tstep;
         bfrac += w.bstep;
     }
-    wc.x = w.stopx;
-    wc.scale = scale;
-    wc.tfrac = tfrac;
-    wc.bfrac = bfrac;
-    wc.phigh = phigh;
-    wc.plow = plow;
 }
 
-using SegLoopFn = void (*)(WallColumns &);
+using SegLoopFn = void (*)(WallColumns);
 
 template <size_t... I>
 constexpr std::array<SegLoopFn, sizeof...(I)> MakeSegLoops(std::index_sequence<I...>)
@@ -335,13 +328,6 @@ void R_RenderSegLoop()
     int kind = (midtexture ? 32 : 0) | (toptexture ? 16 : 0) | (bottomtexture ? 8 : 0) | (maskedtexture ? 4 : 0) |
                (markceiling ? 2 : 0) | (markfloor ? 1 : 0);
     segloops[kind](w);
-
-    rw_x = w.x;
-    rw_scale = w.scale;
-    topfrac = w.tfrac;
-    bottomfrac = w.bfrac;
-    pixhigh = w.phigh;
-    pixlow = w.plow;
 }
 } // namespace
 
