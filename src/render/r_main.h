@@ -116,13 +116,15 @@ inline angle_t R_PointToAngle(fixed_t x, fixed_t y)
 // The distance from the view point to (x, y), through the fine tables.
 inline fixed_t R_PointToDist(fixed_t x, fixed_t y)
 {
-    // Differences wrap as 32-bit values; magnitudes of MININT stay MININT.
+    // Differences wrap as 32-bit values. A difference of exactly 2^31 has no
+    // positive 32-bit magnitude: it counts as the largest one (a negative
+    // one would index before the start of tantoangle).
     fixed_t dx = (fixed_t)((uint32_t)x - (uint32_t)viewx);
     fixed_t dy = (fixed_t)((uint32_t)y - (uint32_t)viewy);
     if (dx < 0)
-        dx = (fixed_t)(0u - (uint32_t)dx);
+        dx = dx == MININT ? MAXINT : -dx;
     if (dy < 0)
-        dy = (fixed_t)(0u - (uint32_t)dy);
+        dy = dy == MININT ? MAXINT : -dy;
     if (dy > dx)
     {
         fixed_t t = dx;
