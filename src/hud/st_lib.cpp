@@ -7,6 +7,9 @@
 #include "vorndef.h"
 
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 hu_patch_t sttminus;
 
@@ -147,10 +150,22 @@ inline uint32_t Load4(const byte *p)
     return v;
 }
 
-// Compares n bytes; rows of 8 bytes or more in 8-byte words, the last word
-// overlapping the one before it.
+// Compares n bytes in words of 16 or 8 bytes, the last word overlapping the
+// one before it; short rows byte by byte.
 inline bool RowsEqual(const byte *a, const byte *b, int n)
 {
+#ifdef __SSE2__
+    if (n >= 16)
+    {
+        auto differ = [a, b](int i) {
+            return _mm_xor_si128(_mm_loadu_si128((const __m128i *)(a + i)), _mm_loadu_si128((const __m128i *)(b + i)));
+        };
+        __m128i diff = differ(n - 16);
+        for (int i = 0; i < n - 16; i += 16)
+            diff = _mm_or_si128(diff, differ(i));
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(diff, _mm_setzero_si128())) == 0xffff;
+    }
+#endif
     if (n >= 8)
     {
         uint64_t diff = Load8(a + n - 8) ^ Load8(b + n - 8);
