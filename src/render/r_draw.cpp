@@ -279,140 +279,67 @@ template <typename Put> inline void DrawWrapped(byte *dest, int count, Put put)
 }
 
 #if defined(TAVLIN_DRAW_AVX2)
-// The AVX2 drawers look up eight pixels at a time with gathers. A gather
-// reads whole 32-bit words, so each byte is read as the aligned word (from
-// the table's start) that holds it, shifted down: every word lies inside
-// the table the byte lies in, nothing is read beyond it.
-struct GatherConstants
+// Pixel i of eight, from the rows or offsets stored at idx: the straight-line
+// code of the last one to seven pixels (count below 8) or of all eight.
+template <typename Pixel> inline void EightOrFewer(int count, Pixel pixel)
 {
-    __m256i low2, texel_words, lanes;
-};
-
-__attribute__((target("avx2"))) inline GatherConstants MakeGatherConstants()
-{
-    return {_mm256_set1_epi32(3), _mm256_set1_epi32(0xfc), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)};
+    switch (count < 8 ? count : 8)
+    {
+    case 8:
+        pixel(7);
+        [[fallthrough]];
+    case 7:
+        pixel(6);
+        [[fallthrough]];
+    case 6:
+        pixel(5);
+        [[fallthrough]];
+    case 5:
+        pixel(4);
+        [[fallthrough]];
+    case 4:
+        pixel(3);
+        [[fallthrough]];
+    case 3:
+        pixel(2);
+        [[fallthrough]];
+    case 2:
+        pixel(1);
+        [[fallthrough]];
+    default:
+        pixel(0);
+    }
 }
 
-// The lit pixels (in the low byte of each 32-bit lane, the other bytes
-// undefined) of eight offsets into source: the word holding each texel is
-// word_offsets (the offset less its low 2 bits), shifted by the low 2 bits.
-__attribute__((target("avx2"))) inline __m256i LitPixels(const byte *source, const byte *colormap, __m256i word_offsets,
-                                                         __m256i byte_shifts, const GatherConstants &k)
-{
-    const __m256i words = _mm256_i32gather_epi32((const int *)(const void *)source, word_offsets, 1);
-    const __m256i texels = _mm256_srlv_epi32(words, byte_shifts); // the texel in the low byte
-    const __m256i lit_words =
-        _mm256_i32gather_epi32((const int *)(const void *)colormap, _mm256_and_si256(texels, k.texel_words), 1);
-    return _mm256_srlv_epi32(lit_words, _mm256_slli_epi32(_mm256_and_si256(texels, k.low2), 3));
-}
-
-// The lit pixels of eight rows of a 128-row column. Row r's word is at
-// r & ~3, its byte at (r & 3) * 8 bits: from the sum, (sum >> 25) & ~3 and
-// (sum >> 22) & 24.
-__attribute__((target("avx2"))) inline __m256i ColumnLit128(__m256i sums, const byte *source, const byte *colormap,
-                                                            __m256i shift_bits, const GatherConstants &k)
-{
-    const __m256i rows = _mm256_srli_epi32(sums, 25);
-    const __m256i shifts = _mm256_and_si256(_mm256_srli_epi32(sums, 22), shift_bits);
-    return LitPixels(source, colormap, _mm256_andnot_si256(k.low2, rows), shifts, k);
-}
-
-// Eight lit pixels of a span, packed into the low 8 bytes.
-__attribute__((target("avx2"))) inline __m128i SpanLit(__m256i sums, const byte *source, const byte *colormap,
-                                                       __m256i weights, __m256i bytes, __m256i low_dwords,
-                                                       const GatherConstants &k)
-{
-    const __m256i spots = _mm256_madd_epi16(_mm256_srli_epi16(sums, 10), weights);
-    const __m256i l = _mm256_and_si256(LitPixels(source, colormap, _mm256_andnot_si256(k.low2, spots),
-                                                 _mm256_slli_epi32(_mm256_and_si256(spots, k.low2), 3), k),
-                                       bytes);
-    // Bytes 0-3 of each 128-bit half hold four pixels; bring them together.
-    const __m256i packed = _mm256_packus_epi16(_mm256_packus_epi32(l, l), l);
-    return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(packed, low_dwords));
-}
-
-// Columns of textures 128 rows high (the rows are bits 25-31 of the
-// pre-shifted sums, as DrawWrapped draws them). Only the source's 128 bytes
-// and the 256-byte light table are read, wherever the column starts.
+// Where the processor has AVX2, the rows of eight pixels (and the flat
+// offsets of eight span pixels) come from one 256-bit register: one shift,
+// one store and one add for eight pixels. The lookups stay scalar: gathers
+// would need fewer instructions still but run slower than these here.
+//
+// Columns of textures 128 rows high: the rows are bits 25-31 of the
+// pre-shifted sums, as DrawWrapped draws them.
 __attribute__((target("avx2"))) void DrawColumn128AVX2(byte *dest, int count, uint32_t f, uint32_t step,
                                                         const byte *source, const byte *colormap)
 {
-    const GatherConstants k = MakeGatherConstants();
-    __m256i sums = _mm256_add_epi32(_mm256_set1_epi32((int)f), _mm256_mullo_epi32(_mm256_set1_epi32((int)step), k.lanes));
+    __m256i sums = _mm256_add_epi32(_mm256_set1_epi32((int)f), _mm256_mullo_epi32(_mm256_set1_epi32((int)step),
+                                                                                  _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
     const __m256i step8 = _mm256_set1_epi32((int)(8 * step));
-    const __m256i shift_bits = _mm256_set1_epi32(24);
-    while (count >= 8)
+    alignas(32) uint32_t idx[8];
+    for (;;)
     {
-        const __m256i l = ColumnLit128(sums, source, colormap, shift_bits, k);
-        const __m128i a = _mm256_castsi256_si128(l), b = _mm256_extracti128_si256(l, 1);
-        dest[0] = (byte)_mm_extract_epi8(a, 0);
-        dest[SCREENWIDTH] = (byte)_mm_extract_epi8(a, 4);
-        dest[2 * SCREENWIDTH] = (byte)_mm_extract_epi8(a, 8);
-        dest[3 * SCREENWIDTH] = (byte)_mm_extract_epi8(a, 12);
-        dest[4 * SCREENWIDTH] = (byte)_mm_extract_epi8(b, 0);
-        dest[5 * SCREENWIDTH] = (byte)_mm_extract_epi8(b, 4);
-        dest[6 * SCREENWIDTH] = (byte)_mm_extract_epi8(b, 8);
-        dest[7 * SCREENWIDTH] = (byte)_mm_extract_epi8(b, 12);
+        _mm256_store_si256((__m256i *)(void *)idx, _mm256_srli_epi32(sums, 25));
+        ReadBack(idx);
+        if (count < 8)
+            break;
         sums = _mm256_add_epi32(sums, step8);
+#pragma GCC unroll 8
+        for (int i = 0; i < 8; i++)
+            dest[i * SCREENWIDTH] = colormap[source[idx[i]]];
         dest += 8 * SCREENWIDTH;
         count -= 8;
     }
-    if (count == 0)
-        return;
-    // The last one to seven pixels (the words of the rows past the column's
-    // end lie in the source as well).
-    const __m256i l = ColumnLit128(sums, source, colormap, shift_bits, k);
-    const __m128i a = _mm256_castsi256_si128(l), b = _mm256_extracti128_si256(l, 1);
-    switch (count)
-    {
-    case 7:
-        dest[6 * SCREENWIDTH] = (byte)_mm_extract_epi8(b, 8);
-        [[fallthrough]];
-    case 6:
-        dest[5 * SCREENWIDTH] = (byte)_mm_extract_epi8(b, 4);
-        [[fallthrough]];
-    case 5:
-        dest[4 * SCREENWIDTH] = (byte)_mm_extract_epi8(b, 0);
-        [[fallthrough]];
-    case 4:
-        dest[3 * SCREENWIDTH] = (byte)_mm_extract_epi8(a, 12);
-        [[fallthrough]];
-    case 3:
-        dest[2 * SCREENWIDTH] = (byte)_mm_extract_epi8(a, 8);
-        [[fallthrough]];
-    case 2:
-        dest[SCREENWIDTH] = (byte)_mm_extract_epi8(a, 4);
-        [[fallthrough]];
-    default:
-        dest[0] = (byte)_mm_extract_epi8(a, 0);
-    }
-}
-
-// Spans: the flat offsets as in R_DrawSpan, the eight lit pixels packed
-// into one 8-byte store. Only the 4096-byte flat and the light table are
-// read.
-__attribute__((target("avx2"))) void DrawSpanAVX2(byte *dest, int count, uint32_t position, uint32_t step,
-                                                   const byte *source, const byte *colormap)
-{
-    const GatherConstants k = MakeGatherConstants();
-    __m256i sums =
-        _mm256_add_epi32(_mm256_set1_epi32((int)position), _mm256_mullo_epi32(_mm256_set1_epi32((int)step), k.lanes));
-    const __m256i step8 = _mm256_set1_epi32((int)(8 * step));
-    const __m256i weights = _mm256_set1_epi32(0x00010040);
-    const __m256i bytes = _mm256_set1_epi32(0xff);
-    const __m256i low_dwords = _mm256_setr_epi32(0, 4, 0, 0, 0, 0, 0, 0);
-    while (count >= 8)
-    {
-        _mm_storel_epi64((__m128i *)(void *)dest, SpanLit(sums, source, colormap, weights, bytes, low_dwords, k));
-        sums = _mm256_add_epi32(sums, step8);
-        dest += 8;
-        count -= 8;
-    }
-    if (count == 0)
-        return;
-    alignas(16) byte last[16];
-    _mm_store_si128((__m128i *)(void *)last, SpanLit(sums, source, colormap, weights, bytes, low_dwords, k));
-    std::memcpy(dest, last, (size_t)count);
+    if (count > 0)
+        EightOrFewer(count, [&](int i) { dest[i * SCREENWIDTH] = colormap[source[idx[i]]]; });
 }
 #endif
 
@@ -441,7 +368,7 @@ void R_DrawColumn()
     const byte *colormap = dc_colormap;
     const uint32_t f = ColumnFrac() << 9, step = (uint32_t)dc_iscale << 9;
 #if defined(TAVLIN_DRAW_AVX2)
-    if (drawers_avx2 && count >= 4)
+    if (drawers_avx2)
     {
         DrawColumn128AVX2(dest, count, f, step, dc_source, colormap);
         return;
@@ -503,24 +430,16 @@ void R_DrawFuzzColumn()
     } while (count--);
 }
 
-void R_DrawSpan()
+namespace
 {
-    uint32_t position = (((uint32_t)ds_xfrac << 10) & 0xffff0000u) | (((uint32_t)(ds_yfrac >> 6)) & 0xffffu);
-    uint32_t step = (((uint32_t)ds_xstep << 10) & 0xffff0000u) | (((uint32_t)(ds_ystep >> 6)) & 0xffffu);
-    const byte *source = ds_source, *colormap = ds_colormap;
-    byte *dest = ylookup[ds_y] + columnofs[ds_x1];
-    int count = ds_x2 - ds_x1 + 1;
+// Draws count pixels of a span from dest to the right, from the packed
+// position (x in the high half, y in the low half, 6.10 each).
+inline void DrawSpanRows(byte *dest, int count, uint32_t position, uint32_t step, const byte *source,
+                         const byte *colormap)
+{
     // The flat offset: y (the top 6 bits of the low half) times 64 plus x
     // (the top 6 bits of the high half).
     auto spot = [](uint32_t p) { return ((p >> 4) & 0x0fc0) | (p >> 26); };
-
-#if defined(TAVLIN_DRAW_AVX2)
-    if (drawers_avx2 && count >= 4)
-    {
-        DrawSpanAVX2(dest, count, position, step, source, colormap);
-        return;
-    }
-#endif
 
 #if defined(__SSE2__)
     // The flat offsets of eight pixels at a time (the same 32-bit sums). In
@@ -613,6 +532,53 @@ void R_DrawSpan()
     default:
         break;
     }
+}
+
+#if defined(TAVLIN_DRAW_AVX2)
+// Spans where the processor has AVX2: the offsets of eight pixels from one
+// 256-bit register.
+__attribute__((target("avx2"))) void DrawSpanAVX2(byte *dest, int count, uint32_t position, uint32_t step,
+                                                   const byte *source, const byte *colormap)
+{
+    __m256i sums = _mm256_add_epi32(_mm256_set1_epi32((int)position),
+                                    _mm256_mullo_epi32(_mm256_set1_epi32((int)step), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    const __m256i step8 = _mm256_set1_epi32((int)(8 * step));
+    const __m256i weights = _mm256_set1_epi32(0x00010040);
+    alignas(32) uint32_t spots[8];
+    for (;;)
+    {
+        _mm256_store_si256((__m256i *)(void *)spots, _mm256_madd_epi16(_mm256_srli_epi16(sums, 10), weights));
+        ReadBack(spots);
+        if (count < 8)
+            break;
+        sums = _mm256_add_epi32(sums, step8);
+#pragma GCC unroll 8
+        for (int i = 0; i < 8; i++)
+            dest[i] = colormap[source[spots[i]]];
+        dest += 8;
+        count -= 8;
+    }
+    if (count > 0)
+        EightOrFewer(count, [&](int i) { dest[i] = colormap[source[spots[i]]]; });
+}
+#endif
+} // namespace
+
+void R_DrawSpan()
+{
+    const uint32_t position =
+        (((uint32_t)ds_xfrac << 10) & 0xffff0000u) | (((uint32_t)(ds_yfrac >> 6)) & 0xffffu);
+    const uint32_t step = (((uint32_t)ds_xstep << 10) & 0xffff0000u) | (((uint32_t)(ds_ystep >> 6)) & 0xffffu);
+    byte *dest = ylookup[ds_y] + columnofs[ds_x1];
+    const int count = ds_x2 - ds_x1 + 1;
+#if defined(TAVLIN_DRAW_AVX2)
+    if (drawers_avx2)
+    {
+        DrawSpanAVX2(dest, count, position, step, ds_source, ds_colormap);
+        return;
+    }
+#endif
+    DrawSpanRows(dest, count, position, step, ds_source, ds_colormap);
 }
 
 void R_InitTranslationTables()
