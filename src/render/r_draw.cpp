@@ -368,7 +368,7 @@ void R_DrawColumn()
     const byte *colormap = dc_colormap;
     const uint32_t f = ColumnFrac() << 9, step = (uint32_t)dc_iscale << 9;
 #if defined(TAVLIN_DRAW_AVX2)
-    if (drawers_avx2)
+    if (drawers_avx2 && count >= 8)
     {
         DrawColumn128AVX2(dest, count, f, step, dc_source, colormap);
         return;
@@ -572,7 +572,7 @@ void R_DrawSpan()
     byte *dest = ylookup[ds_y] + columnofs[ds_x1];
     const int count = ds_x2 - ds_x1 + 1;
 #if defined(TAVLIN_DRAW_AVX2)
-    if (drawers_avx2)
+    if (drawers_avx2 && count >= 8)
     {
         DrawSpanAVX2(dest, count, position, step, ds_source, ds_colormap);
         return;
