@@ -1,10 +1,12 @@
 #include "fz_common.h"
 
 #include "am_map.h"
+#include "d_deh.h"
 #include "d_net.h"
 #include "g_game.h"
 #include "i_system.h"
 #include "m_argv.h"
+#include "m_cheat.h"
 #include "m_misc.h"
 #include "p_setup.h"
 #include "p_spec.h"
@@ -64,6 +66,8 @@ void Begin()
     P_ResetPlay();
     P_ResetSpecials();
     D_ResetNet();
+    D_ResetDeh();
+    M_ResetCheats();
     Z_Reset();
 }
 

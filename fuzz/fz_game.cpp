@@ -2,6 +2,7 @@
 #include "fz_common.h"
 #include "fz_targets.h"
 
+#include "d_deh.h"
 #include "d_iwad.h"
 #include "d_main.h"
 #include "d_net.h"
@@ -9,15 +10,22 @@
 #include "g_game.h"
 #include "i_net.h"
 #include "i_system.h"
+#include "i_sound.h"
+#include "info.h"
+#include "m_cheat.h"
 #include "m_misc.h"
+#include "p_tick.h"
+#include "p_setup.h"
 #include "p_spec.h"
 #include "p_switch.h"
 #include "r_data.h"
+#include "sounds.h"
 #include "vornstat.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -42,6 +50,28 @@ int FuzzClock()
 
 std::vector<std::vector<uint8_t>> datagrams;
 size_t next_datagram;
+
+// The only files a patch's INCLUDE lines may open in the harness: the two
+// copies of the input in the scratch folder, named bare. Everything else
+// (any path, any other name) is refused, so an input reads nothing else.
+std::string patch_paths[2];
+std::string PatchInclude(const char *name)
+{
+    if (!strcmp(name, "fuzz.deh"))
+        return patch_paths[0];
+    if (!strcmp(name, "inc.deh"))
+        return patch_paths[1];
+    return "";
+}
+
+// Leaves the loader's INCLUDE as the engine has it, however the run ends.
+struct IncludeHook
+{
+    IncludeHook() { deh_includepath = PatchInclude; }
+    ~IncludeHook() { deh_includepath = nullptr; }
+};
+
+volatile size_t text_sink;
 
 void NoSend() {}
 void NoEvents() {}
@@ -156,6 +186,73 @@ int FZ_Animated(const uint8_t *data, size_t size)
         {
             G_Ticker();
             gametic++;
+        }
+    });
+}
+
+// A patch: the input is a patch file applied as the "-deh" option applies
+// one (its INCLUDE lines may name "fuzz.deh", the input itself, or
+// "inc.deh", a second copy of it, and nothing else), over the sample game.
+// Then what the patch can change is used: every text, sprite, sound and
+// music name looked up, the renderer's sprites made from the patched names,
+// and two seconds of the first map with its monsters, the player holding
+// every weapon, changing and firing them, and typing every patchable cheat.
+int FZ_Patch(const uint8_t *data, size_t size)
+{
+    return fuzz::Run([&] {
+        StartOnSampleGame({});
+        patch_paths[0] = fuzz::WriteTemp("fuzz.deh", data, size);
+        patch_paths[1] = fuzz::WriteTemp("inc.deh", data, size);
+        {
+            IncludeHook hook;
+            ProcessDehFile(patch_paths[0].c_str(), nullptr, 0);
+        }
+
+        size_t n = 0;
+        for (int i = 0; i < deh_numstrlookup; i++)
+            n += strlen(*deh_strlookup[i].ppstr);
+        for (int i = 0; i < NUMSPRITES; i++)
+            n += strlen(sprnames[i]);
+        for (int i = 1; i < NUMSFX; i++)
+        {
+            n += (size_t)(I_GetSfxLumpNum(&S_sfx[i]) + 1);
+            if (S_sfx[i].link)
+                n += (size_t)S_sfx[i].link->pitch;
+        }
+        for (int i = 1; i < NUMMUSIC; i++)
+            n += S_music[i].name ? strlen(S_music[i].name) : 0;
+        text_sink = text_sink + n;
+
+        translucency = 0;
+        R_InitData();
+        P_Init(); // the sprites by their patched names
+        G_InitNew(sk_medium, 1, 1);
+        gamestate = GS_LEVEL;
+        player_t &p = players[0];
+        for (int w = 0; w < NUMWEAPONS; w++)
+            p.weaponowned[w] = true;
+        for (int a = 0; a < NUMAMMO; a++)
+            p.ammo[a] = p.maxammo[a] = 400;
+        std::string keys;
+        for (int i = 0; cheat[i].cheat; i++)
+            if (cheat[i].deh_cheat)
+                keys += std::string(cheat[i].cheat) + "01";
+        size_t key = 0;
+        for (int tic = 0; tic < 70; tic++)
+        {
+            ticcmd_t &c = p.cmd;
+            c = ticcmd_t{};
+            c.forwardmove = (int8_t)(tic & 16 ? 40 : -20);
+            c.angleturn = (int16_t)(tic * 131);
+            c.buttons = BT_ATTACK;
+            if (tic % 8 == 0)
+                c.buttons |= (uint8_t)(BT_CHANGE | ((tic / 8) % NUMWEAPONS) << BT_WEAPONSHIFT);
+            for (int k = 0; k < 4 && key < keys.size(); k++)
+                M_FindCheats((unsigned char)keys[key++]);
+            P_Ticker();
+            gametic++;
+            if (gamestate != GS_LEVEL)
+                break;
         }
     });
 }

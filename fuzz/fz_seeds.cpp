@@ -265,6 +265,50 @@ void Text(const Wad &iwad)
     WriteText("response", "options.rsp", "-warp 2 -skill 4\n\"-file\" \"a b.wad\" c.wad\r\n-nomonsters -fast\n");
     WriteText("response", "nested.rsp", "-iwad tavlin.wad @more -deathmatch\n");
 }
+// Patches: the sample game's own, and one small patch per kind of block
+// (things, frames and code pointers, sounds and renamed sounds and songs,
+// ammunition, weapons, miscellaneous values and cheats, sprite renames,
+// texts, par times and INCLUDE lines).
+void Patches(const Wad &iwad)
+{
+    if (const wadkit::Lump *l = iwad.find("DEHACKED"))
+        Write("patch", "sample.deh", l->data);
+    WriteText("patch", "things.deh",
+              "Patch File for DeHackEd v3.0\nVorn version = 21\nPatch format = 6\n\n"
+              "Thing 1 (Player)\nHit points = 250\nSpeed = 12\n\n"
+              "Thing 2 (Trooper)\nHit points = 1\nSpeed = 20\nBits = SOLID+SHOOTABLE+COUNTKILL+SHADOW\n"
+              "Initial frame = 10\nAlert sound = 5\nMissile damage = 9\n\n"
+              "Thing 12 (Imp)\nRadius = 4194304\nHeight = 1048576\nReaction time = 0\n"
+              "Pain chance = 255\nBits = 0x400000|SHOOTABLE,SOLID FLOAT NOGRAVITY\n");
+    WriteText("patch", "frames.deh",
+              "Patch File for DeHackEd v3.0\nVorn version = 21\nPatch format = 6\n\n"
+              "Frame 1\nDuration = 1\nNext frame = 2\n\n"
+              "Frame 174\nSprite number = 5\nSprite subnumber = 32770\nDuration = 0\nNext frame = 175\n\n"
+              "Frame 175\nDuration = 2\nNext frame = 174\nUnknown 1 = 3\n\n"
+              "Pointer 18 (Frame 52)\nCodep Frame = 93\n\n"
+              "[CODEPTR]\nFRAME 10 = Scream\nFRAME 53 = FireMissile\nFRAME 66 = NULL\nFRAME 205 = Explode\n");
+    WriteText("patch", "sounds.deh",
+              "Patch File for DeHackEd v3.0\nVorn version = 21\nPatch format = 6\n\n"
+              "Sound 1\nZero/One = 1\nValue = 20\nZero 1 = 2\nZero 2 = 90\nZero 3 = 0\n\n"
+              "Sound 33\nValue = 200\nNeg. One 1 = 5\nNeg. One 2 = 7\n\n"
+              "Text 6 6\npistolshotgn\nText 5 5\nrunniinter\nText 4 4\nTROOBOSS\n");
+    WriteText("patch", "weapons.deh",
+              "Patch File for DeHackEd v3.0\nVorn version = 21\nPatch format = 6\n\n"
+              "Ammo 0\nMax ammo = 50\nPer ammo = 1\n\nAmmo 3\nMax ammo = 0\nPer ammo = -5\n\n"
+              "Weapon 1 (Pistol)\nAmmo type = 3\nShooting frame = 88\nFiring frame = 4\n\n"
+              "Weapon 6\nAmmo type = 5\nSelect frame = 0\nDeselect frame = 1\nBobbing frame = 2\n\n"
+              "Misc\nInitial Health = 1\nInitial Bullets = 0\nMax Health = 5000\nBFG Cells/Shot = 0\n"
+              "God Mode Health = -1\n\n"
+              "Cheat 0\nGod mode = zz\nAmmo & Keys = ab\nLevel Warp = iddt\nChange music = x\n");
+    WriteText("patch", "texts.deh",
+              "Patch File for DeHackEd v3.0\nVorn version = 21\nPatch format = 6\n\n"
+              "Text 25 7\nPicked up a health bonus.Health!\n"
+              "[STRINGS]\nQSPROMPT = save %s over %s %n?\nGOTSHOTGUN = %s%s%s\nHUSTR_1 = ONE\\\n  TWO\\\n"
+              "C1TEXT = line\\nnext\n\n"
+              "[PARS]\npar 1 1 30\npar 3 9999999\npar 1 2\n\n"
+              "INCLUDE inc.deh\nINCLUDE NOTEXT fuzz.deh\nINCLUDE /etc/hostname\nINCLUDE ../fuzz.deh\n");
+}
+
 // Saved games of the sample game's first maps a second and a half in.
 void Saves(const char *iwadpath)
 {
@@ -312,6 +356,7 @@ int main(int argc, char **argv)
     Media(iwad);
     Packets();
     Text(iwad);
+    Patches(iwad);
     Saves(argv[1]);
     return 0;
 }

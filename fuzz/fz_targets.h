@@ -23,6 +23,7 @@ int FZ_Demo(const uint8_t *data, size_t size);
 int FZ_Net(const uint8_t *data, size_t size);
 int FZ_Save(const uint8_t *data, size_t size);
 int FZ_Animated(const uint8_t *data, size_t size);
+int FZ_Patch(const uint8_t *data, size_t size);
 int FZ_Mus(const uint8_t *data, size_t size);
 int FZ_Sound(const uint8_t *data, size_t size);
 int FZ_Config(const uint8_t *data, size_t size);

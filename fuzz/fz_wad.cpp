@@ -5,6 +5,7 @@
 #include "fz_targets.h"
 
 #include "d_player.h"
+#include "g_game.h"
 #include "m_misc.h"
 #include "p_setup.h"
 #include "p_tick.h"
@@ -48,13 +49,18 @@ int FZ_Wad(const uint8_t *data, size_t size)
     });
 }
 
-// A map: a PWAD whose "MAP01" and its ten lumps go through the level set-up
-// (the renderer's data is not loaded: every texture and flat is number 0),
-// then a few seconds of play with the player walking, turning and firing.
+// A map: a PWAD whose "MAP01" and its ten lumps replace the sample game's
+// first map; the renderer's data is loaded from the sample game and the
+// level set-up precaches what the map names (its textures, flats and
+// things' sprites, as the game does), then a few seconds of play with the
+// player walking, turning and firing.
 int FZ_Map(const uint8_t *data, size_t size)
 {
     return fuzz::Run([&] {
-        fuzz::LoadWads({fuzz::WriteTemp("input.wad", data, size)});
+        fuzz::LoadWads({fuzz::SampleIwad(), fuzz::WriteTemp("input.wad", data, size)});
+        translucency = 0;
+        R_InitData();
+        precache = true;
         gamemode = commercial;
         gameskill = sk_hard;
         gamemap = gameepisode = 1;

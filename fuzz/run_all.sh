@@ -6,8 +6,9 @@
 #   cmake --build build-fuzz -j6
 #   bash fuzz/run_all.sh SECONDS [target...]
 #
+# With no target named, every fuzz_<name> built in $BUILD/fuzz runs.
 # Environment: BUILD (default build-fuzz), PARALLEL (targets at a time,
-# default 6), TIMEOUT (seconds per input before it counts as a hang,
+# default 6; "all" or 0 runs every target at once), TIMEOUT (seconds per input before it counts as a hang,
 # default 10). Each target grows its working corpus in
 # $BUILD/fuzz/work/<target> (seeded from $BUILD/fuzz/seeds/<target> and
 # fuzz/corpus/<target>); inputs that crash or hang land in
@@ -28,6 +29,9 @@ if [ ${#targets[@]} -eq 0 ]; then
     [ "$n" = fuzz_seeds ] && continue
     [ -x "$f" ] && targets+=("${n#fuzz_}")
   done
+fi
+if [ "$parallel" = all ] || [ "$parallel" = 0 ]; then
+  parallel=${#targets[@]}
 fi
 
 run_one() { # target

@@ -255,6 +255,43 @@ TEST_F(DataTest, CompositeColumnsAndShortPatches)
     EXPECT_EQ(gap[20 + 20], 0xff);
 }
 
+// The zone may purge any patch lump or composite block between two frames:
+// a column asked for afterwards comes from the re-read lump or the rebuilt
+// block, with the same posts and pixels, never from the freed memory.
+TEST_F(DataTest, ColumnsAreFoundAgainAfterTheZonePurgesTheirData)
+{
+    std::vector<Lump> lumps = StandardLumps();
+    lumps = Replace(lumps, "TEXTURE2",
+                    TextureLump({{"SKY1", 256, 128, {{"SKYP", 0, 0}}},
+                                 {"TALLMULT", 64, 300, {{"MPATA", 0, 0}, {"MPATB", 0, 250}, {"GRATEP", 0, 120}}}},
+                                kPnames));
+    r.Start(lumps);
+
+    // Each column's post list and its height in pixel rows.
+    auto column_bytes = [](int t, int c) {
+        const int height = textureheight[t] >> FIXED_SHIFT;
+        const byte *col = R_GetColumn(t, c) - 3;
+        const byte *p = col;
+        while (p[0] != 0xff)
+            p += p[1] + 4;
+        const byte *end = p + 1 > col + 3 + height ? p + 1 : col + 3 + height;
+        return std::vector<byte>(col, end);
+    };
+    std::vector<std::vector<byte>> before;
+    for (int t = 0; t < numtextures; t++)
+        for (int c = 0; c < textures[t]->width; c++)
+            before.push_back(column_bytes(t, c));
+
+    for (int round = 0; round < 2; round++)
+    {
+        Z_FreeTags(PU_CACHE, PU_CACHE);
+        size_t k = 0;
+        for (int t = 0; t < numtextures; t++)
+            for (int c = 0; c < textures[t]->width; c++)
+                ASSERT_EQ(column_bytes(t, c), before[k++]) << textures[t]->name << " column " << c;
+    }
+}
+
 TEST_F(DataTest, ShortFlatsColormapsAndTranmapAreUsedSafely)
 {
     std::vector<Lump> lumps = StandardLumps();

@@ -64,14 +64,6 @@ const fixed_t *const finecosine = sine_table + FINE_ANGLES / 4;
 const fixed_t *const finetangent = tangent_table;
 const angle_t *const tantoangle = tantoangle_table;
 
-unsigned SlopeDiv(unsigned num, unsigned den)
-{
-    if (den < 512)
-        return SLOPE_RANGE;
-    unsigned ans = (num << 3) / (den >> 8);
-    return ans <= (unsigned)SLOPE_RANGE ? ans : SLOPE_RANGE;
-}
-
 uint32_t Tables_Checksum(int which)
 {
     switch (which)

@@ -30,7 +30,16 @@ extern const fixed_t *const finetangent;
 // 2049 entries, index 0..SLOPE_RANGE.
 extern const angle_t *const tantoangle;
 
-unsigned SlopeDiv(unsigned num, unsigned den);
+// The tantoangle index of the slope num / den (den >= num), at most
+// SLOPE_RANGE. Inline: the angle queries of the renderer and the play code
+// call it for every vertex and box corner.
+inline unsigned SlopeDiv(unsigned num, unsigned den)
+{
+    if (den < 512)
+        return SLOPE_RANGE;
+    unsigned ans = (num << 3) / (den >> 8);
+    return ans <= (unsigned)SLOPE_RANGE ? ans : SLOPE_RANGE;
+}
 
 // Checksums of the three tables, for start-up self tests.
 uint32_t Tables_Checksum(int which);

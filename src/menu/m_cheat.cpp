@@ -505,6 +505,16 @@ bool Refused(const cheat_s *c)
 
 } // namespace
 
+void M_ResetCheats()
+{
+    for (cheat_s *c = cheat; c->cheat; c++)
+        c->code = c->mask = 0;
+    compiled = false;
+    sr = 0;
+    argsleft = argcount = 0;
+    argcheat = nullptr;
+}
+
 bool M_FindCheats(int key)
 {
     if (argsleft)

@@ -45,3 +45,7 @@ extern cheat_s cheat[];
 // Offers one key-down of play to the cheats; true when the cheat system used
 // it (a pending argument character or the last letter of a word).
 bool M_FindCheats(int key);
+
+// Forgets the compiled words and what was typed: the next key compiles the
+// table's words as they are then (after a patch or a reset changed them).
+void M_ResetCheats();

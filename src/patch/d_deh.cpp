@@ -2084,6 +2084,18 @@ void deh_process(DEHFILE *filein, const char *name)
                 includenotext = true;
                 nextfile = ptr_lstrip(nextfile + 6);
             }
+            std::string mapped;
+            if (deh_includepath)
+            {
+                mapped = deh_includepath(nextfile);
+                if (mapped.empty())
+                {
+                    deh_log("Include file %s refused\n", nextfile);
+                    includenotext = oldnotext;
+                    continue;
+                }
+                nextfile = mapped.data();
+            }
             struct stat st;
             bool again = false;
             if (stat(nextfile, &st) == 0)
@@ -2115,6 +2127,97 @@ void deh_process(DEHFILE *filein, const char *name)
 }
 
 } // namespace
+
+std::string (*deh_includepath)(const char *name);
+
+namespace
+{
+// The tables and texts as the engine has them built in, copied before any
+// code runs (they are all constant-initialised), for D_ResetDeh.
+struct deh_builtin
+{
+    state_t st[NUMSTATES];
+    mobjinfo_t mi[NUMMOBJTYPES];
+    const char *spr[NUMSPRITES + 1];
+    sfxinfo_t sfx[NUMSFX];
+    const char *music[NUMMUSIC];
+    weaponinfo_t weap[NUMWEAPONS];
+    int32_t ammo[NUMAMMO], clip[NUMAMMO];
+    int32_t misc[sizeof deh_misc / sizeof deh_misc[0]];
+    int par[4][10], cpar[32];
+    const char *text[sizeof deh_strlookup / sizeof deh_strlookup[0]];
+    std::vector<cheat_s> cheats; // the table's end marker included
+
+    deh_builtin()
+    {
+        memcpy(st, states, sizeof st);
+        memcpy(mi, mobjinfo, sizeof mi);
+        memcpy(spr, sprnames, sizeof spr);
+        memcpy(sfx, S_sfx, sizeof sfx);
+        for (int i = 0; i < NUMMUSIC; i++)
+            music[i] = S_music[i].name;
+        memcpy(weap, weaponinfo, sizeof weap);
+        memcpy(ammo, maxammo, sizeof ammo);
+        memcpy(clip, clipammo, sizeof clip);
+        for (size_t i = 0; i < sizeof deh_misc / sizeof deh_misc[0]; i++)
+            misc[i] = deh_misc[i].value ? *deh_misc[i].value : 0;
+        memcpy(par, pars, sizeof par);
+        memcpy(cpar, cpars, sizeof cpar);
+        for (int i = 0; i < deh_numstrlookup; i++)
+            text[i] = *deh_strlookup[i].ppstr;
+        int n = 0;
+        while (cheat[n].cheat)
+            n++;
+        cheats.assign(cheat, cheat + n + 1);
+    }
+
+    void restore() const
+    {
+        memcpy(states, st, sizeof st);
+        memcpy(mobjinfo, mi, sizeof mi);
+        memcpy(sprnames, spr, sizeof spr);
+        memcpy(S_sfx, sfx, sizeof sfx);
+        for (int i = 0; i < NUMMUSIC; i++)
+            S_music[i].name = music[i];
+        memcpy(weaponinfo, weap, sizeof weap);
+        memcpy(maxammo, ammo, sizeof ammo);
+        memcpy(clipammo, clip, sizeof clip);
+        for (size_t i = 0; i < sizeof deh_misc / sizeof deh_misc[0]; i++)
+            if (deh_misc[i].value)
+                *deh_misc[i].value = misc[i];
+        memcpy(pars, par, sizeof par);
+        memcpy(cpars, cpar, sizeof cpar);
+        for (int i = 0; i < deh_numstrlookup; i++)
+            *deh_strlookup[i].ppstr = text[i];
+        // The words and the prefix switch; the matcher's compiled codes are
+        // its own (M_ResetCheats).
+        for (size_t i = 0; i < cheats.size(); i++)
+        {
+            cheat[i].cheat = cheats[i].cheat;
+            cheat[i].deh_modified = cheats[i].deh_modified;
+        }
+    }
+};
+const deh_builtin builtin_tables;
+} // namespace
+
+void D_ResetDeh()
+{
+    builtin_tables.restore();
+    deh_pars = false;
+    // The loader's own state, as a patch that ended in a fatal error may
+    // have left it.
+    backed_up = false;
+    includenotext = false;
+    include_depth = 0;
+    open_files.clear();
+    holdstring.clear();
+    maxstrlen = 128;
+    if (fileout && fileout != stdout)
+        fclose(fileout);
+    fileout = nullptr;
+    firstfile = true;
+}
 
 void ProcessDehFile(const char *filename, const char *outfilename, int lumpnum)
 {

@@ -3,6 +3,8 @@
 // changes, from patch files and from "dehacked" lumps.
 #pragma once
 
+#include <string>
+
 // Changeable texts. Every player-visible game text is read through one of
 // these pointers at each use, so a patch may replace it. None is ever a
 // printf format: print them with "%s" (the two quick save / load prompts
@@ -349,3 +351,14 @@ extern bool deh_pars;
 // filename is null. outfilename names the log ("-" for standard output,
 // null or empty for none).
 void ProcessDehFile(const char *filename, const char *outfilename, int lump);
+
+// Where an INCLUDE line's file is read from: returns the path to open, or an
+// empty string to refuse the line. Null (the default) opens the name as
+// written.
+extern std::string (*deh_includepath)(const char *name);
+
+// Puts every table and text a patch can change (states, things, sprite
+// names, sounds, music names, weapons, ammunition, miscellaneous values, par
+// times, texts, cheats) back to the engine's built-in values and forgets the
+// loader's own state (the code pointer backup, an open log).
+void D_ResetDeh();

@@ -160,12 +160,23 @@ inline bool ClipToView(angle_t &angle1, angle_t &angle2, angle_t span)
     return true;
 }
 
-void R_AddLine(seg_t *line)
+// The view angle of the last seg end seen in this subsector: the segs of a
+// subsector mostly run around it end to start, so most starts are the
+// previous seg's end.
+struct VertexAngle
+{
+    const vertex_t *v = nullptr;
+    angle_t angle = 0;
+};
+
+void R_AddLine(seg_t *line, VertexAngle &last)
 {
     curline = line;
 
-    angle_t angle1 = R_PointToAngle(line->v1->x, line->v1->y);
+    angle_t angle1 = line->v1 == last.v ? last.angle : R_PointToAngle(line->v1->x, line->v1->y);
     angle_t angle2 = R_PointToAngle(line->v2->x, line->v2->y);
+    last.v = line->v2;
+    last.angle = angle2;
     angle_t span = angle1 - angle2;
 
     // Back side or edge-on.
@@ -191,7 +202,9 @@ void R_AddLine(seg_t *line)
         return;
     }
 
-    backsector = R_FakeFlat(line->backsector, &backtempsec, nullptr, nullptr, true);
+    backsector = line->backsector->heightsec == -1
+                     ? line->backsector
+                     : R_FakeFlat(line->backsector, &backtempsec, nullptr, nullptr, true);
     doorclosed = 0;
 
     if (backsector->ceilingheight <= frontsector->floorheight ||
@@ -296,8 +309,9 @@ void R_Subsector(int num)
     R_AddSprites(real);
 
     seg_t *line = &segs[sub->firstline];
+    VertexAngle last;
     for (int count = sub->numlines; count > 0; count--)
-        R_AddLine(line++);
+        R_AddLine(line++, last);
 
     // The substitute goes out of scope here; nothing keeps pointing at it.
     frontsector = nullptr;

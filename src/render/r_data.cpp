@@ -36,13 +36,13 @@ lighttable_t **colormaps;
 
 const byte *main_tranmap;
 
-namespace
-{
 // Per texture: the lump of each column (-1: built in the composite block)
 // and the byte offset of its pixel data in that lump or block.
-int **texturecolumnlump;
-uint32_t **texturecolumnofs;
+texcolumn_t **texturecolumns;
 byte **texturecomposite;
+
+namespace
+{
 int *texturecompositesize;
 
 // Zero-padded copies of flats shorter than 4096 bytes, by flat number.
@@ -131,8 +131,7 @@ void R_GenerateComposite(int texnum)
     const int width = texture->width, height = texture->height;
     byte *block = (byte *)Z_Malloc(texturecompositesize[texnum], PU_STATIC, (void **)&texturecomposite[texnum]);
     std::memset(block, 0, texturecompositesize[texnum]);
-    const int *collump = texturecolumnlump[texnum];
-    const uint32_t *colofs = texturecolumnofs[texnum];
+    const texcolumn_t *cols = texturecolumns[texnum];
     byte *marks = (byte *)Z_Calloc((size_t)width * height, 1, PU_STATIC, nullptr);
     byte *source = (byte *)Z_Malloc(height, PU_STATIC, nullptr);
 
@@ -147,7 +146,7 @@ void R_GenerateComposite(int texnum)
             x2 = width;
         for (; x < x2; x++)
         {
-            if (collump[x] >= 0)
+            if (cols[x].lump >= 0)
                 continue; // drawn straight from its patch
             const byte *post = realpatch + ColumnOffset(realpatch, x - x1);
             while (post[0] != 0xff)
@@ -165,7 +164,7 @@ void R_GenerateComposite(int texnum)
                     count = height - position;
                 if (count > 0)
                 {
-                    std::memcpy(block + colofs[x] + position, src, count);
+                    std::memcpy(block + cols[x].ofs + position, src, count);
                     std::memset(marks + (size_t)x * height + position, 0xff, count);
                 }
                 post += post[1] + 4;
@@ -177,11 +176,11 @@ void R_GenerateComposite(int texnum)
     // stay transparent in masked drawing.
     for (int x = 0; x < width; x++)
     {
-        if (collump[x] >= 0)
+        if (cols[x].lump >= 0)
             continue;
-        byte *col = block + colofs[x] - 3;
+        byte *col = block + cols[x].ofs - 3;
         const byte *mark = marks + (size_t)x * height;
-        std::memcpy(source, block + colofs[x], height);
+        std::memcpy(source, block + cols[x].ofs, height);
         int i = 0;
         for (;;)
         {
@@ -220,12 +219,11 @@ void R_GenerateLookup(int texnum, int *errors)
 
     texturecomposite[texnum] = nullptr;
     texturecompositesize[texnum] = 0;
-    int *collump = texturecolumnlump[texnum];
-    uint32_t *colofs = texturecolumnofs[texnum];
+    texcolumn_t *cols = texturecolumns[texnum];
 
     std::vector<int> patches(width, 0), posts(width, 0);
     for (int x = 0; x < width; x++)
-        collump[x] = -1;
+        cols[x] = {-1, 0};
 
     for (int i = 0; i < texture->patchcount; i++)
     {
@@ -239,8 +237,8 @@ void R_GenerateLookup(int texnum, int *errors)
         for (; x < x2; x++)
         {
             patches[x]++;
-            collump[x] = patch->patch;
-            colofs[x] = ColumnOffset(realpatch, x - x1) + 3;
+            cols[x].lump = patch->patch;
+            cols[x].ofs = ColumnOffset(realpatch, x - x1) + 3;
         }
     }
 
@@ -259,7 +257,7 @@ void R_GenerateLookup(int texnum, int *errors)
             x2 = width;
         for (; x < x2; x++)
         {
-            bool composite = patches[x] > 1 || (uint64_t)colofs[x] + height > (uint64_t)patchlen;
+            bool composite = patches[x] > 1 || (uint64_t)cols[x].ofs + height > (uint64_t)patchlen;
             if (!composite)
                 continue;
             int n = 0;
@@ -283,10 +281,10 @@ void R_GenerateLookup(int texnum, int *errors)
                 patchless = true;
         }
         else if (patches[x] > 1 ||
-                 (uint64_t)colofs[x] + height > (uint64_t)W_LumpLength(collump[x]))
+                 (uint64_t)cols[x].ofs + height > (uint64_t)W_LumpLength(cols[x].lump))
         {
-            collump[x] = -1;
-            colofs[x] = (uint32_t)(csize + 3);
+            cols[x].lump = -1;
+            cols[x].ofs = (uint32_t)(csize + 3);
             csize += 4 * (int64_t)posts[x] + 5;
         }
         csize += height;
@@ -344,8 +342,7 @@ void R_InitTextures()
         I_Error("R_InitTextures: no textures");
 
     textures = (texture_t **)Z_Calloc(numtextures, sizeof(*textures), PU_STATIC, nullptr);
-    texturecolumnlump = (int **)Z_Calloc(numtextures, sizeof(*texturecolumnlump), PU_STATIC, nullptr);
-    texturecolumnofs = (uint32_t **)Z_Calloc(numtextures, sizeof(*texturecolumnofs), PU_STATIC, nullptr);
+    texturecolumns = (texcolumn_t **)Z_Calloc(numtextures, sizeof(*texturecolumns), PU_STATIC, nullptr);
     texturecomposite = (byte **)Z_Calloc(numtextures, sizeof(*texturecomposite), PU_STATIC, nullptr);
     texturecompositesize = (int *)Z_Calloc(numtextures, sizeof(int), PU_STATIC, nullptr);
     texturewidthmask = (int *)Z_Calloc(numtextures, sizeof(int), PU_STATIC, nullptr);
@@ -415,8 +412,7 @@ void R_InitTextures()
         }
         r.check();
 
-        texturecolumnlump[i] = (int *)Z_Malloc(width * sizeof(int), PU_STATIC, nullptr);
-        texturecolumnofs[i] = (uint32_t *)Z_Malloc(width * sizeof(uint32_t), PU_STATIC, nullptr);
+        texturecolumns[i] = (texcolumn_t *)Z_Malloc(width * sizeof(texcolumn_t), PU_STATIC, nullptr);
         int j = 1;
         while (j * 2 <= width)
             j <<= 1;
@@ -558,29 +554,15 @@ bool R_ValidPicture(const byte *data, int length)
     return true;
 }
 
-const byte *R_GetColumn(int tex, int col)
+const byte *R_GetColumnSlow(int tex, int col)
 {
-    // The patch of the previous call: walls draw many columns of one patch
-    // in a row. It is still cached (as purgeable) while the lump's cache
-    // pointer is the one it had.
-    static int lastlump = -1;
-    static const byte *lastdata;
-
     col &= texturewidthmask[tex];
-    int lump = texturecolumnlump[tex][col];
-    uint32_t ofs = texturecolumnofs[tex][col];
-    if (lump >= 0)
-    {
-        if (lump != lastlump || !lastdata || lumpcache[lump] != lastdata)
-        {
-            lastdata = (const byte *)W_CacheLumpNum(lump, PU_CACHE);
-            lastlump = lump;
-        }
-        return lastdata + ofs;
-    }
+    const texcolumn_t c = texturecolumns[tex][col];
+    if (c.lump >= 0)
+        return (const byte *)W_CacheLumpNum(c.lump, PU_CACHE) + c.ofs;
     if (!texturecomposite[tex])
         R_GenerateComposite(tex);
-    return texturecomposite[tex] + ofs;
+    return texturecomposite[tex] + c.ofs;
 }
 
 // Map records can be loaded without the renderer's data (map tools and
@@ -753,8 +735,7 @@ void R_ResetData()
     firstcolormaplump = lastcolormaplump = numcolormaps = 0;
     colormaps = nullptr;
     main_tranmap = nullptr;
-    texturecolumnlump = nullptr;
-    texturecolumnofs = nullptr;
+    texturecolumns = nullptr;
     texturecomposite = nullptr;
     texturecompositesize = nullptr;
     paddedflats = nullptr;

@@ -4,6 +4,7 @@
 
 #include "m_fixed.h"
 #include "r_main.h"
+#include "w_wad.h"
 
 struct texpatch_t
 {
@@ -53,10 +54,32 @@ void R_InitTranMap(int progress);
 void R_InitColormaps();
 void R_PrecacheLevel();
 
+// Where each texture column lives: a patch lump (its pixel data at ofs in
+// the lump) or, with lump -1, the texture's composite block.
+struct texcolumn_t
+{
+    int lump;
+    uint32_t ofs;
+};
+extern texcolumn_t **texturecolumns;
+extern byte **texturecomposite; // null until built, and again when purged
+
+// R_GetColumn's path for a column whose lump or composite block is not
+// in memory: loads or builds it.
+const byte *R_GetColumnSlow(int tex, int col);
+
 // The pixel data of column (col AND widthmask) of texture tex; three bytes
 // before it the column's post list begins. At least the texture's height
-// in bytes may be read from it.
-const byte *R_GetColumn(int tex, int col);
+// in bytes may be read from it. The patches were checked when the texture
+// table was built; a resident lump or block is used where it is (its cache
+// pointer is cleared whenever the zone purges it).
+inline const byte *R_GetColumn(int tex, int col)
+{
+    col &= texturewidthmask[tex];
+    const texcolumn_t c = texturecolumns[tex][col];
+    const byte *base = c.lump >= 0 ? (const byte *)lumpcache[c.lump] : texturecomposite[tex];
+    return base ? base + c.ofs : R_GetColumnSlow(tex, col);
+}
 
 int R_CheckTextureNumForName(const char *name);
 int R_TextureNumForName(const char *name);

@@ -62,11 +62,6 @@ int framecount;
 
 namespace
 {
-inline fixed_t Sub(fixed_t a, fixed_t b)
-{
-    return (fixed_t)((uint32_t)a - (uint32_t)b);
-}
-
 inline fixed_t Abs(fixed_t a)
 {
     return a < 0 ? (fixed_t)(0u - (uint32_t)a) : a;
@@ -343,70 +338,9 @@ void R_RenderPlayerView(player_t *player)
     NetUpdate();
 }
 
-angle_t R_PointToAngle2(fixed_t x1, fixed_t y1, fixed_t x2, fixed_t y2)
-{
-    // Differences wrap as 32-bit values, like every other coordinate sum.
-    fixed_t x = (fixed_t)((uint32_t)x2 - (uint32_t)x1);
-    fixed_t y = (fixed_t)((uint32_t)y2 - (uint32_t)y1);
-
-    if (!x && !y)
-        return 0;
-
-    // Magnitudes as unsigned 32-bit values, so that 0x80000000 is 2^31.
-    unsigned ax = x < 0 ? 0u - (unsigned)x : (unsigned)x;
-    unsigned ay = y < 0 ? 0u - (unsigned)y : (unsigned)y;
-
-    if (x >= 0)
-    {
-        if (y >= 0)
-            return ax > ay ? tantoangle[SlopeDiv(ay, ax)] : ANGLE_90 - 1 - tantoangle[SlopeDiv(ax, ay)];
-        return ax > ay ? 0u - tantoangle[SlopeDiv(ay, ax)] : ANGLE_270 + tantoangle[SlopeDiv(ax, ay)];
-    }
-    if (y >= 0)
-        return ax > ay ? ANGLE_180 - 1 - tantoangle[SlopeDiv(ay, ax)] : ANGLE_90 + tantoangle[SlopeDiv(ax, ay)];
-    return ax > ay ? ANGLE_180 + tantoangle[SlopeDiv(ay, ax)] : ANGLE_270 - 1 - tantoangle[SlopeDiv(ax, ay)];
-}
-
-angle_t R_PointToAngle(fixed_t x, fixed_t y)
-{
-    return R_PointToAngle2(viewx, viewy, x, y);
-}
-
-fixed_t R_PointToDist(fixed_t x, fixed_t y)
-{
-    fixed_t dx = Abs(Sub(x, viewx));
-    fixed_t dy = Abs(Sub(y, viewy));
-    if (dy > dx)
-    {
-        fixed_t t = dx;
-        dx = dy;
-        dy = t;
-    }
-    if (!dx)
-        return 0;
-    unsigned angle = (tantoangle[FixedDiv(dy, dx) >> DBITS] + ANGLE_90) >> ANGLE_TO_FINE_SHIFT;
-    return FixedDiv(dx, finesine[angle]);
-}
-
 fixed_t R_ScaleFromGlobalAngle(angle_t visangle)
 {
-    angle_t anglea = ANGLE_90 + (visangle - viewangle);
-    angle_t angleb = ANGLE_90 + (visangle - rw_normalangle);
-    fixed_t sinea = finesine[anglea >> ANGLE_TO_FINE_SHIFT];
-    fixed_t sineb = finesine[angleb >> ANGLE_TO_FINE_SHIFT];
-    fixed_t num = FixedMul(projection, sineb);
-    fixed_t den = FixedMul(rw_distance, sinea);
-
-    if (den > num >> FIXED_SHIFT)
-    {
-        fixed_t scale = FixedDiv(num, den);
-        if (scale > 64 * FIXED_ONE)
-            scale = 64 * FIXED_ONE;
-        else if (scale < 256)
-            scale = 256;
-        return scale;
-    }
-    return 64 * FIXED_ONE;
+    return R_ScaleFromAngle(visangle, rw_normalangle, rw_distance);
 }
 
 bool R_WriteScreenBMP(const char *filename, const byte *screen, const byte *palette)

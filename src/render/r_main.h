@@ -83,10 +83,82 @@ void R_DrawViewBorder();
 int R_PointOnSide(fixed_t x, fixed_t y, const node_t *node);
 int R_PointOnSegSide(fixed_t x, fixed_t y, const seg_t *line);
 subsector_t *R_PointInSubsector(fixed_t x, fixed_t y);
-angle_t R_PointToAngle2(fixed_t x1, fixed_t y1, fixed_t x2, fixed_t y2);
-angle_t R_PointToAngle(fixed_t x, fixed_t y);
-fixed_t R_PointToDist(fixed_t x, fixed_t y);
+// The angle from (x1, y1) to (x2, y2), and from the view point to (x, y).
+// Inline: the BSP walk asks for two angles per seg and per box.
+inline angle_t R_PointToAngle2(fixed_t x1, fixed_t y1, fixed_t x2, fixed_t y2)
+{
+    // Differences wrap as 32-bit values, like every other coordinate sum.
+    fixed_t x = (fixed_t)((uint32_t)x2 - (uint32_t)x1);
+    fixed_t y = (fixed_t)((uint32_t)y2 - (uint32_t)y1);
+
+    if (!x && !y)
+        return 0;
+
+    // Magnitudes as unsigned 32-bit values, so that 0x80000000 is 2^31.
+    unsigned ax = x < 0 ? 0u - (unsigned)x : (unsigned)x;
+    unsigned ay = y < 0 ? 0u - (unsigned)y : (unsigned)y;
+
+    if (x >= 0)
+    {
+        if (y >= 0)
+            return ax > ay ? tantoangle[SlopeDiv(ay, ax)] : ANGLE_90 - 1 - tantoangle[SlopeDiv(ax, ay)];
+        return ax > ay ? 0u - tantoangle[SlopeDiv(ay, ax)] : ANGLE_270 + tantoangle[SlopeDiv(ax, ay)];
+    }
+    if (y >= 0)
+        return ax > ay ? ANGLE_180 - 1 - tantoangle[SlopeDiv(ay, ax)] : ANGLE_90 + tantoangle[SlopeDiv(ax, ay)];
+    return ax > ay ? ANGLE_180 + tantoangle[SlopeDiv(ay, ax)] : ANGLE_270 - 1 - tantoangle[SlopeDiv(ax, ay)];
+}
+
+inline angle_t R_PointToAngle(fixed_t x, fixed_t y)
+{
+    return R_PointToAngle2(viewx, viewy, x, y);
+}
+// The distance from the view point to (x, y), through the fine tables.
+inline fixed_t R_PointToDist(fixed_t x, fixed_t y)
+{
+    // Differences wrap as 32-bit values. A difference of exactly 2^31 has no
+    // positive 32-bit magnitude: it counts as the largest one (a negative
+    // one would index before the start of tantoangle).
+    fixed_t dx = (fixed_t)((uint32_t)x - (uint32_t)viewx);
+    fixed_t dy = (fixed_t)((uint32_t)y - (uint32_t)viewy);
+    if (dx < 0)
+        dx = dx == MININT ? MAXINT : -dx;
+    if (dy < 0)
+        dy = dy == MININT ? MAXINT : -dy;
+    if (dy > dx)
+    {
+        fixed_t t = dx;
+        dx = dy;
+        dy = t;
+    }
+    if (!dx)
+        return 0;
+    unsigned angle = (tantoangle[FixedDiv(dy, dx) >> DBITS] + ANGLE_90) >> ANGLE_TO_FINE_SHIFT;
+    return FixedDiv(dx, finesine[angle]);
+}
+// The projected scale of the current wall at view angle visangle.
 fixed_t R_ScaleFromGlobalAngle(angle_t visangle);
+// The same for a wall of the given normal angle and distance from the view.
+inline fixed_t R_ScaleFromAngle(angle_t visangle, angle_t normalangle, fixed_t distance)
+{
+    angle_t anglea = ANGLE_90 + (visangle - viewangle);
+    angle_t angleb = ANGLE_90 + (visangle - normalangle);
+    fixed_t sinea = finesine[anglea >> ANGLE_TO_FINE_SHIFT];
+    fixed_t sineb = finesine[angleb >> ANGLE_TO_FINE_SHIFT];
+    fixed_t num = FixedMul(projection, sineb);
+    fixed_t den = FixedMul(distance, sinea);
+
+    if (den > num >> FIXED_SHIFT)
+    {
+        fixed_t scale = FixedDiv(num, den);
+        if (scale > 64 * FIXED_ONE)
+            scale = 64 * FIXED_ONE;
+        else if (scale < 256)
+            scale = 256;
+        return scale;
+    }
+    return 64 * FIXED_ONE;
+}
 
 // The "-shotat <tic> <file>" option: once the game has reached that tic and a
 // frame has been composed, the screen is written to <file> (a BMP with the

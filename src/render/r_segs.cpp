@@ -12,6 +12,10 @@
 #include "w_wad.h"
 #include "z_zone.h"
 
+#include <array>
+#include <cstring>
+#include <utility>
+
 uint32_t *drawsegcols;
 angle_t rw_normalangle;
 angle_t rw_angle1;
@@ -23,7 +27,6 @@ namespace
 constexpr int HEIGHT_BITS = 12;
 constexpr int HEIGHT_UNIT = 1 << HEIGHT_BITS;
 
-bool segtextured;
 bool markfloor, markceiling;
 bool maskedtexture;
 int toptexture, bottomtexture, midtexture;
@@ -75,29 +78,78 @@ void ChooseWallLights(const sector_t *sec)
         walllights = scalelight[lightnum];
 }
 
-void R_RenderSegLoop()
+// The values of one wall range that stay the same for all its columns, and
+// the edges at its first column. The column loop gets them by value: its own
+// copy, which the stores into the clip and plane arrays cannot change, so the
+// values are not read again per column.
+struct WallColumns
 {
-    int16_t *const ceil = ceilingclip;
-    int16_t *const floor = floorclip;
-    fixed_t texturecolumn = 0;
+    int x, stopx, vh;
+    int16_t *ceil, *floor;
+    uint16_t *ctop, *cbottom, *ftop, *fbottom;
+    lighttable_t **lights;
+    angle_t centerangle;
+    fixed_t offset, distance, scale, scalestep;
+    int64_t tfrac, tstep, bfrac, bstep, phigh, phighstep, plow, plowstep;
+    int mid_tex, top_tex, bottom_tex;
+    fixed_t midmid, topmid, bottommid;
+    int midheight, topheight, bottomheight; // whole rows
+    int16_t *maskedcols;
+};
 
-    // The wall's values in locals: the stores into the clip and plane
-    // arrays would otherwise make every global be read again per column.
-    const bool markc = markceiling, markf = markfloor, textured = segtextured, masked = maskedtexture;
-    const int mid_tex = midtexture, top_tex = toptexture, bottom_tex = bottomtexture;
-    const int vh = viewheight;
-    visplane_t *const cplane = ceilingplane;
-    visplane_t *const fplane = floorplane;
-    lighttable_t **const lights = walllights;
-    const angle_t centerangle = rw_centerangle;
-    const fixed_t offset = rw_offset, distance = rw_distance, scalestep = rw_scalestep;
-    fixed_t scale = rw_scale;
-    int64_t tfrac = topfrac, bfrac = bottomfrac, phigh = pixhigh, plow = pixlow;
-    const int64_t tstep = topstep, bstep = bottomstep, phighstep = pixhighstep, plowstep = pixlowstep;
-    int16_t *const maskedcols = maskedtexturecol;
-    const int stopx = rw_stopx;
+// The texture column of screen column x.
+inline int TextureColumn(const WallColumns &w, int x)
+{
+    unsigned angle = ((w.centerangle + xtoviewangle[x]) >> ANGLE_TO_FINE_SHIFT) & (FINE_ANGLES / 2 - 1);
+    return (w.offset - FixedMul(finetangent[angle], w.distance)) >> FIXED_SHIFT;
+}
 
-    for (int x = rw_x; x < stopx; x++)
+// The column source of a wall texture. Consecutive columns of a near wall
+// often show the same texture column: the previous result is reused while
+// nothing but the column drawer ran in between (no cache allocation can have
+// moved the data then).
+struct ColumnCache
+{
+    int tex = -1, col = 0;
+    const byte *source = nullptr;
+
+    const byte *Get(int t, int c)
+    {
+        if (t != tex || c != col)
+        {
+            source = R_GetColumn(t, c);
+            tex = t;
+            col = c;
+        }
+        return source;
+    }
+};
+
+// Light, step and column of screen column x for the drawer.
+inline void PrepareColumn(const WallColumns &w, int x, fixed_t scale)
+{
+    unsigned index = (unsigned)scale >> LIGHT_SCALE_SHIFT;
+    if (index >= MAX_LIGHT_SCALE)
+        index = MAX_LIGHT_SCALE - 1;
+    dc_colormap = w.lights[index];
+    dc_x = x;
+    dc_iscale = (fixed_t)(0xffffffffu / (unsigned)scale);
+}
+
+// The column loop, specialised by what the wall has: a one-sided middle
+// texture, upper and lower textures, masked middle columns, and the ceiling
+// and floor planes to mark.
+template <bool MID, bool TOP, bool BOTTOM, bool MASKED, bool MARKC, bool MARKF>
+void SegLoop(const WallColumns w)
+{
+    int16_t *const ceil = w.ceil;
+    int16_t *const floor = w.floor;
+    const int vh = w.vh;
+    fixed_t scale = w.scale;
+    int64_t tfrac = w.tfrac, bfrac = w.bfrac, phigh = w.phigh, plow = w.plow;
+    ColumnCache cache;
+
+    for (int x = w.x; x < w.stopx; x++)
     {
         int cl = ceil[x], fl = floor[x];
 
@@ -107,7 +159,7 @@ void R_RenderSegLoop()
         int64_t top64 = (tfrac + HEIGHT_UNIT - 1) >> HEIGHT_BITS;
         int yl = top64 <= cl ? cl + 1 : top64 > vh + 1 ? vh + 1 : (int)top64;
 
-        if (markc)
+        if constexpr (MARKC)
         {
             int top = cl + 1;
             int bottom = yl - 1;
@@ -115,15 +167,15 @@ void R_RenderSegLoop()
                 bottom = fl - 1;
             if (top <= bottom)
             {
-                cplane->top[x] = (uint16_t)top;
-                cplane->bottom[x] = (uint16_t)bottom;
+                w.ctop[x] = (uint16_t)top;
+                w.cbottom[x] = (uint16_t)bottom;
             }
         }
 
         int64_t bottom64 = bfrac >> HEIGHT_BITS;
         int yh = bottom64 < -2 ? -2 : bottom64 >= fl ? fl - 1 : (int)bottom64;
 
-        if (markf)
+        if constexpr (MARKF)
         {
             int top = yh + 1;
             int bottom = fl - 1;
@@ -131,48 +183,48 @@ void R_RenderSegLoop()
                 top = cl + 1;
             if (top <= bottom)
             {
-                fplane->top[x] = (uint16_t)top;
-                fplane->bottom[x] = (uint16_t)bottom;
+                w.ftop[x] = (uint16_t)top;
+                w.fbottom[x] = (uint16_t)bottom;
             }
         }
 
-        if (textured)
+        if constexpr (MID)
         {
-            unsigned angle = ((centerangle + xtoviewangle[x]) >> ANGLE_TO_FINE_SHIFT) & (FINE_ANGLES / 2 - 1);
-            texturecolumn = (offset - FixedMul(finetangent[angle], distance)) >> FIXED_SHIFT;
-            unsigned index = (unsigned)scale >> LIGHT_SCALE_SHIFT;
-            if (index >= MAX_LIGHT_SCALE)
-                index = MAX_LIGHT_SCALE - 1;
-            dc_colormap = lights[index];
-            dc_x = x;
-            dc_iscale = (fixed_t)(0xffffffffu / (unsigned)scale);
-        }
-
-        if (mid_tex)
-        {
+            PrepareColumn(w, x, scale);
             dc_yl = yl;
             dc_yh = yh;
-            dc_texturemid = rw_midtexturemid;
-            dc_source = R_GetColumn(mid_tex, texturecolumn);
-            dc_texheight = textureheight[mid_tex] >> FIXED_SHIFT;
+            dc_texturemid = w.midmid;
+            dc_source = cache.Get(w.mid_tex, TextureColumn(w, x));
+            dc_texheight = w.midheight;
             colfunc();
             ceil[x] = (int16_t)vh;
             floor[x] = -1;
         }
         else
         {
-            if (top_tex)
+            // The texture column and the drawer's values are worked out
+            // only for a column that shows some texture.
+            int texturecolumn = 0;
+            bool prepared = false;
+            if constexpr (MASKED)
+                texturecolumn = TextureColumn(w, x);
+
+            if constexpr (TOP)
             {
                 int64_t mid64 = phigh >> HEIGHT_BITS;
-                phigh += phighstep;
+                phigh += w.phighstep;
                 int mid = mid64 >= fl ? fl - 1 : mid64 < -1 ? -1 : (int)mid64;
                 if (mid >= yl)
                 {
+                    if constexpr (!MASKED)
+                        texturecolumn = TextureColumn(w, x);
+                    PrepareColumn(w, x, scale);
+                    prepared = true;
                     dc_yl = yl;
                     dc_yh = mid;
-                    dc_texturemid = rw_toptexturemid;
-                    dc_source = R_GetColumn(top_tex, texturecolumn);
-                    dc_texheight = textureheight[top_tex] >> FIXED_SHIFT;
+                    dc_texturemid = w.topmid;
+                    dc_source = cache.Get(w.top_tex, texturecolumn);
+                    dc_texheight = w.topheight;
                     colfunc();
                     cl = mid;
                 }
@@ -180,64 +232,104 @@ void R_RenderSegLoop()
                     cl = yl - 1;
                 ceil[x] = (int16_t)cl;
             }
-            else if (markc)
+            else if constexpr (MARKC)
             {
                 cl = yl - 1;
                 ceil[x] = (int16_t)cl;
             }
 
-            if (bottom_tex)
+            if constexpr (BOTTOM)
             {
                 int64_t mid64 = (plow + HEIGHT_UNIT - 1) >> HEIGHT_BITS;
-                plow += plowstep;
+                plow += w.plowstep;
                 int mid = mid64 <= cl ? cl + 1 : mid64 > vh ? vh : (int)mid64;
                 if (mid <= yh)
                 {
+                    if (!prepared)
+                    {
+                        if constexpr (!MASKED)
+                            texturecolumn = TextureColumn(w, x);
+                        PrepareColumn(w, x, scale);
+                    }
                     dc_yl = mid;
                     dc_yh = yh;
-                    dc_texturemid = rw_bottomtexturemid;
-                    dc_source = R_GetColumn(bottom_tex, texturecolumn);
-                    dc_texheight = textureheight[bottom_tex] >> FIXED_SHIFT;
+                    dc_texturemid = w.bottommid;
+                    dc_source = cache.Get(w.bottom_tex, texturecolumn);
+                    dc_texheight = w.bottomheight;
                     colfunc();
                     floor[x] = (int16_t)mid;
                 }
                 else
                     floor[x] = (int16_t)(yh + 1);
             }
-            else if (markf)
+            else if constexpr (MARKF)
                 floor[x] = (int16_t)(yh + 1);
 
-            if (masked)
-                maskedcols[x] = (int16_t)texturecolumn;
+            if constexpr (MASKED)
+                w.maskedcols[x] = (int16_t)texturecolumn;
         }
 
-        scale += scalestep;
-        tfrac += tstep;
-        bfrac += bstep;
+        scale += w.scalestep;
+        tfrac += w.tstep;
+        bfrac += w.bstep;
     }
-    rw_x = stopx;
-    rw_scale = scale;
-    topfrac = tfrac;
-    bottomfrac = bfrac;
-    pixhigh = phigh;
-    pixlow = plow;
+}
+
+using SegLoopFn = void (*)(WallColumns);
+
+template <size_t... I>
+constexpr std::array<SegLoopFn, sizeof...(I)> MakeSegLoops(std::index_sequence<I...>)
+{
+    // Index bits: 32 middle, 16 upper, 8 lower, 4 masked, 2 ceiling, 1 floor.
+    // A middle texture (one-sided line) has none of the next three.
+    return {{&SegLoop<(I & 32) != 0, (I & 32) == 0 && (I & 16) != 0, (I & 32) == 0 && (I & 8) != 0,
+                      (I & 32) == 0 && (I & 4) != 0, (I & 2) != 0, (I & 1) != 0>...}};
+}
+
+constexpr std::array<SegLoopFn, 64> segloops = MakeSegLoops(std::make_index_sequence<64>());
+
+void R_RenderSegLoop()
+{
+    WallColumns w;
+    w.x = rw_x;
+    w.stopx = rw_stopx;
+    w.vh = viewheight;
+    w.ceil = ceilingclip;
+    w.floor = floorclip;
+    w.ctop = markceiling ? ceilingplane->top : nullptr;
+    w.cbottom = markceiling ? ceilingplane->bottom : nullptr;
+    w.ftop = markfloor ? floorplane->top : nullptr;
+    w.fbottom = markfloor ? floorplane->bottom : nullptr;
+    w.lights = walllights;
+    w.centerangle = rw_centerangle;
+    w.offset = rw_offset;
+    w.distance = rw_distance;
+    w.scale = rw_scale;
+    w.scalestep = rw_scalestep;
+    w.tfrac = topfrac;
+    w.tstep = topstep;
+    w.bfrac = bottomfrac;
+    w.bstep = bottomstep;
+    w.phigh = pixhigh;
+    w.phighstep = pixhighstep;
+    w.plow = pixlow;
+    w.plowstep = pixlowstep;
+    w.mid_tex = midtexture;
+    w.top_tex = toptexture;
+    w.bottom_tex = bottomtexture;
+    w.midmid = rw_midtexturemid;
+    w.topmid = rw_toptexturemid;
+    w.bottommid = rw_bottomtexturemid;
+    w.midheight = textureheight[midtexture] >> FIXED_SHIFT;
+    w.topheight = textureheight[toptexture] >> FIXED_SHIFT;
+    w.bottomheight = textureheight[bottomtexture] >> FIXED_SHIFT;
+    w.maskedcols = maskedtexturecol;
+
+    int kind = (midtexture ? 32 : 0) | (toptexture ? 16 : 0) | (bottomtexture ? 8 : 0) | (maskedtexture ? 4 : 0) |
+               (markceiling ? 2 : 0) | (markfloor ? 1 : 0);
+    segloops[kind](w);
 }
 } // namespace
-
-const int16_t *R_DrawSegClip(int32_t ref)
-{
-    switch (ref)
-    {
-    case CLIP_NONE:
-        return nullptr;
-    case CLIP_SCREENHEIGHT:
-        return screenheightarray;
-    case CLIP_NEGONE:
-        return negonearray;
-    default:
-        return openings + ref;
-    }
-}
 
 void R_StoreWallRange(int start, int stop)
 {
@@ -277,10 +369,10 @@ void R_StoreWallRange(int start, int stop)
     ds->curline = curline;
     rw_stopx = stop + 1;
 
-    ds->scale1 = rw_scale = R_ScaleFromGlobalAngle(viewangle + xtoviewangle[start]);
+    ds->scale1 = rw_scale = R_ScaleFromAngle(viewangle + xtoviewangle[start], rw_normalangle, rw_distance);
     if (stop > start)
     {
-        ds->scale2 = R_ScaleFromGlobalAngle(viewangle + xtoviewangle[stop]);
+        ds->scale2 = R_ScaleFromAngle(viewangle + xtoviewangle[stop], rw_normalangle, rw_distance);
         ds->scalestep = rw_scalestep = (ds->scale2 - rw_scale) / (stop - start);
     }
     else
@@ -409,7 +501,7 @@ void R_StoreWallRange(int start, int stop)
         }
     }
 
-    segtextured = midtexture || toptexture || bottomtexture || maskedtexture;
+    const bool segtextured = midtexture || toptexture || bottomtexture || maskedtexture;
 
     if (segtextured)
     {
@@ -481,15 +573,13 @@ void R_StoreWallRange(int start, int stop)
     const int count = rw_stopx - start;
     if (((ds->silhouette & SILHOUETTE_TOP) || maskedtexture) && ds->sprtopclip == CLIP_NONE)
     {
-        for (int i = 0; i < count; i++)
-            openings[lastopening + i] = ceilingclip[start + i];
+        std::memcpy(openings + lastopening, ceilingclip + start, count * sizeof(int16_t));
         ds->sprtopclip = lastopening - start;
         lastopening += count;
     }
     if (((ds->silhouette & SILHOUETTE_BOTTOM) || maskedtexture) && ds->sprbottomclip == CLIP_NONE)
     {
-        for (int i = 0; i < count; i++)
-            openings[lastopening + i] = floorclip[start + i];
+        std::memcpy(openings + lastopening, floorclip + start, count * sizeof(int16_t));
         ds->sprbottomclip = lastopening - start;
         lastopening += count;
     }

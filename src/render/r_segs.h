@@ -4,6 +4,8 @@
 
 #include "r_defs.h"
 #include "r_main.h"
+#include "r_plane.h"
+#include "r_things.h"
 
 constexpr int SILHOUETTE_NONE = 0;
 constexpr int SILHOUETTE_BOTTOM = 1;
@@ -37,8 +39,22 @@ struct drawseg_t
 extern uint32_t *drawsegcols;
 
 // The 16-bit clip array that a draw segment refers to, indexed by column
-// (valid for the drawseg's columns only); null for CLIP_NONE.
-const int16_t *R_DrawSegClip(int32_t ref);
+// (valid for the drawseg's columns only); null for CLIP_NONE. Inline: the
+// sprite clipper asks for it per draw segment and sprite.
+inline const int16_t *R_DrawSegClip(int32_t ref)
+{
+    switch (ref)
+    {
+    case CLIP_NONE:
+        return nullptr;
+    case CLIP_SCREENHEIGHT:
+        return screenheightarray;
+    case CLIP_NEGONE:
+        return negonearray;
+    default:
+        return openings + ref;
+    }
+}
 
 extern angle_t rw_normalangle;
 extern angle_t rw_angle1;

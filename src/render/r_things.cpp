@@ -4,6 +4,7 @@
 #include "i_system.h"
 #include "m_bytes.h"
 #include "m_misc.h"
+#include "m_swap.h"
 #include "p_mobj.h"
 #include "p_setup.h"
 #include "r_bsp.h"
@@ -35,6 +36,8 @@ namespace
 int num_vissprite_alloc;
 vissprite_t **vissprite_ptrs;
 int num_vissprite_ptrs;
+uint64_t *sortkeys;
+int num_sortkeys;
 
 lighttable_t **spritelights;
 
@@ -163,21 +166,27 @@ vissprite_t *R_NewVisSprite()
     return &vissprites[num_vissprite++];
 }
 
+// Sprite lumps were checked whole when the sprites were set up (width,
+// column offsets and every column's posts inside the lump), so their
+// header and offsets are read directly.
 inline int PictureWidth(const byte *pic)
 {
-    ByteReader r(pic, 2, "picture");
-    return r.s16le();
+    return RdS16LE(pic);
 }
 
 inline uint32_t ColumnOffset(const byte *pic, int c)
 {
-    ByteReader r(pic + 8 + 4 * c, 4, "picture");
-    return r.u32le();
+    return RdU32LE(pic + 8 + 4 * c);
 }
 
 void R_DrawVisSprite(const vissprite_t *vis)
 {
-    const byte *patch = (const byte *)W_CacheLumpNum(vis->patch + firstspritelump, PU_CACHE);
+    // A resident sprite lump is used where it is; its cache pointer is
+    // cleared whenever the zone purges it.
+    const int lump = vis->patch + firstspritelump;
+    const byte *patch = (const byte *)lumpcache[lump];
+    if (!patch)
+        patch = (const byte *)W_CacheLumpNum(lump, PU_CACHE);
     const int width = PictureWidth(patch);
 
     dc_colormap = vis->colormap;
@@ -394,88 +403,231 @@ void R_DrawPlayerSprites()
     }
 }
 
-// The walls that may clip sprites, by bands of 16 view columns: per band,
-// the indexes of the draw segments whose column range overlaps it, in
-// drawing order. A sprite then looks only at the walls of its own bands.
+// The walls that may clip sprites or have masked parts, gathered once per
+// frame: a compact record per draw segment, and for each thing a wall can
+// do to a sprite, per band of 16 view columns, the list of the walls that
+// can do it and whose column range overlaps the band, in drawing order. A
+// sprite then looks only at the walls of its own bands, and for each thing
+// only at the walls that can do it.
 constexpr int BAND_SHIFT = 4;
 constexpr int MAX_BANDS = (MAX_SCREEN_WIDTH + (1 << BAND_SHIFT) - 1) >> BAND_SHIFT;
-// Sprites spanning more bands than this scan every draw segment instead.
+// Sprites spanning more bands than this scan the list of all walls (band
+// number MAX_BANDS) instead.
 constexpr int MAX_MERGED_BANDS = 6;
-int bandstart[MAX_BANDS + 1];
-int *bandsegs;
-int maxbandsegs;
+
+// What a wall can do to a sprite: cut the sprite's bottom or top (when in
+// front of it), or draw its masked part first (when behind it). These are
+// independent of each other: each reads and writes its own data.
+enum
+{
+    WALL_CLIPS_BOTTOM,
+    WALL_CLIPS_TOP,
+    WALL_MASKED,
+    NUM_WALL_KINDS
+};
+
+struct clipwall_t
+{
+    int x1, x2;
+    fixed_t bsilheight, tsilheight;
+    fixed_t scale, lowscale; // the larger and the smaller end scale
+    drawseg_t *ds;
+};
+
+clipwall_t *clipwalls;
+byte *wallkinds; // per draw segment: its kinds as bits, 0 for none
+int maxclipwalls;
+
+// Per kind: the band lists one after the other (band MAX_BANDS lists every
+// wall of the kind), and per list entry the largest scale of the entries
+// from it to the end of its list. A wall whose larger scale is below a
+// sprite's is behind it, so a sprite's scan for clipping walls can skip the
+// tail of a list where that largest scale is below its own.
+struct wallbands_t
+{
+    int start[MAX_BANDS + 2];
+    int *walls;
+    fixed_t *tailscale;
+    int maxwalls;
+};
+wallbands_t wallbands[NUM_WALL_KINDS];
+
+unsigned WallKinds(const drawseg_t *ds)
+{
+    unsigned k = 0;
+    if ((ds->silhouette & SILHOUETTE_BOTTOM) && ds->sprbottomclip != CLIP_NONE)
+        k |= 1u << WALL_CLIPS_BOTTOM;
+    if ((ds->silhouette & SILHOUETTE_TOP) && ds->sprtopclip != CLIP_NONE)
+        k |= 1u << WALL_CLIPS_TOP;
+    if (ds->maskedtexturecol != CLIP_NONE)
+        k |= 1u << WALL_MASKED;
+    return k;
+}
 
 void R_BuildSegBands()
 {
-    int count[MAX_BANDS] = {};
+    if (ds_p > maxclipwalls)
+    {
+        maxclipwalls = ds_p * 2;
+        clipwalls =
+            (clipwall_t *)Z_Realloc(clipwalls, (size_t)maxclipwalls * sizeof(*clipwalls), PU_STATIC, nullptr);
+        wallkinds = (byte *)Z_Realloc(wallkinds, (size_t)maxclipwalls, PU_STATIC, nullptr);
+    }
+
+    int count[NUM_WALL_KINDS][MAX_BANDS + 1] = {};
     for (int i = 0; i < ds_p; i++)
     {
-        const uint32_t cols = drawsegcols[i];
-        const int x1 = (int)(cols & 0xffff), x2 = (int)(cols >> 16);
-        if (x1 > x2)
+        drawseg_t *ds = &drawsegs[i];
+        const int x1 = ds->x1 < 0 ? 0 : ds->x1;
+        const int x2 = ds->x2 >= MAX_SCREEN_WIDTH ? MAX_SCREEN_WIDTH - 1 : ds->x2;
+        const unsigned k = x1 <= x2 ? WallKinds(ds) : 0;
+        wallkinds[i] = (byte)k;
+        if (!k)
             continue;
-        for (int b = x1 >> BAND_SHIFT; b <= x2 >> BAND_SHIFT; b++)
-            count[b]++;
+        clipwall_t *w = &clipwalls[i];
+        w->x1 = x1;
+        w->x2 = x2;
+        w->bsilheight = ds->bsilheight;
+        w->tsilheight = ds->tsilheight;
+        w->scale = ds->scale1 > ds->scale2 ? ds->scale1 : ds->scale2;
+        w->lowscale = ds->scale1 > ds->scale2 ? ds->scale2 : ds->scale1;
+        w->ds = ds;
+        for (int kind = 0; kind < NUM_WALL_KINDS; kind++)
+            if (k & (1u << kind))
+            {
+                for (int b = x1 >> BAND_SHIFT; b <= x2 >> BAND_SHIFT; b++)
+                    count[kind][b]++;
+                count[kind][MAX_BANDS]++;
+            }
     }
-    int total = 0;
-    for (int b = 0; b < MAX_BANDS; b++)
+    for (int kind = 0; kind < NUM_WALL_KINDS; kind++)
     {
-        bandstart[b] = total;
-        total += count[b];
-        count[b] = bandstart[b];
-    }
-    bandstart[MAX_BANDS] = total;
-    if (total > maxbandsegs)
-    {
-        maxbandsegs = total * 2;
-        bandsegs = (int *)Z_Realloc(bandsegs, (size_t)maxbandsegs * sizeof(*bandsegs), PU_STATIC, nullptr);
+        wallbands_t *wb = &wallbands[kind];
+        int total = 0;
+        for (int b = 0; b <= MAX_BANDS; b++)
+        {
+            wb->start[b] = total;
+            total += count[kind][b];
+            count[kind][b] = wb->start[b];
+        }
+        wb->start[MAX_BANDS + 1] = total;
+        if (total > wb->maxwalls)
+        {
+            wb->maxwalls = total * 2;
+            wb->walls = (int *)Z_Realloc(wb->walls, (size_t)wb->maxwalls * sizeof(int), PU_STATIC, nullptr);
+            wb->tailscale =
+                (fixed_t *)Z_Realloc(wb->tailscale, (size_t)wb->maxwalls * sizeof(fixed_t), PU_STATIC, nullptr);
+        }
     }
     for (int i = 0; i < ds_p; i++)
     {
-        const uint32_t cols = drawsegcols[i];
-        const int x1 = (int)(cols & 0xffff), x2 = (int)(cols >> 16);
-        if (x1 > x2)
+        const unsigned k = wallkinds[i];
+        if (!k)
             continue;
-        for (int b = x1 >> BAND_SHIFT; b <= x2 >> BAND_SHIFT; b++)
-            bandsegs[count[b]++] = i;
+        const clipwall_t *w = &clipwalls[i];
+        for (int kind = 0; kind < NUM_WALL_KINDS; kind++)
+            if (k & (1u << kind))
+            {
+                int *walls = wallbands[kind].walls;
+                for (int b = w->x1 >> BAND_SHIFT; b <= w->x2 >> BAND_SHIFT; b++)
+                    walls[count[kind][b]++] = i;
+                walls[count[kind][MAX_BANDS]++] = i;
+            }
+    }
+    for (int kind : {WALL_CLIPS_BOTTOM, WALL_CLIPS_TOP})
+    {
+        wallbands_t *wb = &wallbands[kind];
+        for (int b = 0; b <= MAX_BANDS; b++)
+        {
+            fixed_t m = INT32_MIN;
+            for (int p = wb->start[b + 1] - 1; p >= wb->start[b]; p--)
+            {
+                const fixed_t sc = clipwalls[wb->walls[p]].scale;
+                m = sc > m ? sc : m;
+                wb->tailscale[p] = m;
+            }
+        }
     }
 }
 
-// Calls f(i) for every draw segment i that may overlap columns x1..x2, from
-// the last drawn to the first, each once.
-template <typename F> inline void ForEachSegBackwards(int x1, int x2, F f)
+// The end of band b's list of the kind for a sprite of the scale: past it
+// every wall is behind the sprite (for the clipping kinds only).
+inline int BandEnd(const wallbands_t *wb, int kind, int b, fixed_t scale)
 {
-    const int b1 = x1 >> BAND_SHIFT, b2 = x2 >> BAND_SHIFT;
+    int lo = wb->start[b], hi = wb->start[b + 1];
+    if (kind == WALL_MASKED)
+        return hi;
+    const fixed_t *tail = wb->tailscale;
+    while (lo < hi)
+    {
+        const int mid = (lo + hi) >> 1;
+        if (tail[mid] >= scale)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+// Calls f(w) for every wall w of the kind that may overlap columns x1..x2
+// (and, for the clipping kinds, may be in front of a sprite of the scale),
+// from the last drawn to the first, each once, until f returns false.
+template <typename F> inline void ForEachWallBackwards(int kind, int x1, int x2, fixed_t scale, F f)
+{
+    const wallbands_t *wb = &wallbands[kind];
+    const int *start = wb->start, *walls = wb->walls;
+    int b1 = x1 >> BAND_SHIFT, b2 = x2 >> BAND_SHIFT;
+    if (b1 > b2)
+        return;
+    if (b2 - b1 >= MAX_MERGED_BANDS)
+        b1 = b2 = MAX_BANDS;
     if (b1 == b2)
     {
-        for (int p = bandstart[b1 + 1] - 1; p >= bandstart[b1]; p--)
-            f(bandsegs[p]);
-        return;
-    }
-    if (b2 - b1 >= MAX_MERGED_BANDS)
-    {
-        for (int i = ds_p - 1; i >= 0; i--)
-            f(i);
+        for (int p = BandEnd(wb, kind, b1, scale) - 1; p >= start[b1]; p--)
+            if (!f(&clipwalls[walls[p]]))
+                return;
         return;
     }
     // Merge the bands' lists (each ascending), highest index first.
     int pos[MAX_MERGED_BANDS];
     const int nb = b2 - b1 + 1;
     for (int k = 0; k < nb; k++)
-        pos[k] = bandstart[b1 + k + 1] - 1;
+        pos[k] = BandEnd(wb, kind, b1 + k, scale) - 1;
     for (;;)
     {
         int best = -1;
         for (int k = 0; k < nb; k++)
-            if (pos[k] >= bandstart[b1 + k] && bandsegs[pos[k]] > best)
-                best = bandsegs[pos[k]];
+            if (pos[k] >= start[b1 + k] && walls[pos[k]] > best)
+                best = walls[pos[k]];
         if (best < 0)
             return;
         for (int k = 0; k < nb; k++)
-            if (pos[k] >= bandstart[b1 + k] && bandsegs[pos[k]] == best)
+            if (pos[k] >= start[b1 + k] && walls[pos[k]] == best)
                 pos[k]--;
-        f(best);
+        if (!f(&clipwalls[best]))
+            return;
     }
+}
+
+// True when the wall is behind the sprite.
+inline bool WallBehind(const clipwall_t *w, const vissprite_t *spr)
+{
+    return w->scale < spr->scale ||
+           (w->lowscale < spr->scale && !R_PointOnSegSide(spr->gx, spr->gy, w->ds->curline));
+}
+
+// Copies the wall's clip values into the columns x1..x2 of the sprite's
+// clip array that no nearer wall has set yet (-2), then narrows lo..hi, the
+// range outside which every column is set. False when none is left unset.
+bool FillClip(int16_t *clip, const int16_t *wall, int x1, int x2, int &lo, int &hi)
+{
+    for (int x = x1; x <= x2; x++)
+        clip[x] = clip[x] == -2 ? wall[x] : clip[x];
+    while (lo <= hi && clip[lo] != -2)
+        lo++;
+    while (hi >= lo && clip[hi] != -2)
+        hi--;
+    return lo <= hi;
 }
 
 // Clips one vissprite against the walls in front of it and draws it.
@@ -483,60 +635,37 @@ void R_DrawSprite(const vissprite_t *spr)
 {
     int16_t clipbot[MAX_SCREEN_WIDTH];
     int16_t cliptop[MAX_SCREEN_WIDTH];
+    const int sx1 = spr->x1, sx2 = spr->x2;
 
-    for (int x = spr->x1; x <= spr->x2; x++)
+    for (int x = sx1; x <= sx2; x++)
         clipbot[x] = cliptop[x] = -2;
 
-    ForEachSegBackwards(spr->x1, spr->x2, [&](int i) {
-        // The packed column ranges make the test for overlapping walls
-        // cheap; walls that clip no sprite have an empty range.
-        const uint32_t cols = drawsegcols[i];
-        if ((int)(cols & 0xffff) > spr->x2 || (int)(cols >> 16) < spr->x1)
-            return;
-        drawseg_t *ds = &drawsegs[i];
+    // The masked parts of the walls behind the sprite go first.
+    ForEachWallBackwards(WALL_MASKED, sx1, sx2, spr->scale, [&](const clipwall_t *w) {
+        if (w->x1 > sx2 || w->x2 < sx1 || !WallBehind(w, spr))
+            return true;
+        drawseg_t *ds = w->ds;
+        if (ds->maskedtexturecol != CLIP_NONE)
+            R_RenderMaskedSegRange(ds, w->x1 < sx1 ? sx1 : w->x1, w->x2 > sx2 ? sx2 : w->x2);
+        return true;
+    });
 
-        int r1 = ds->x1 < spr->x1 ? spr->x1 : ds->x1;
-        int r2 = ds->x2 > spr->x2 ? spr->x2 : ds->x2;
-        fixed_t scale, lowscale;
-        if (ds->scale1 > ds->scale2)
-        {
-            lowscale = ds->scale2;
-            scale = ds->scale1;
-        }
-        else
-        {
-            lowscale = ds->scale1;
-            scale = ds->scale2;
-        }
-
-        if (scale < spr->scale || (lowscale < spr->scale && !R_PointOnSegSide(spr->gx, spr->gy, ds->curline)))
-        {
-            // The wall is behind the sprite: its masked part goes first.
-            if (ds->maskedtexturecol != CLIP_NONE)
-                R_RenderMaskedSegRange(ds, r1, r2);
-            return;
-        }
-
-        int silhouette = ds->silhouette;
-        if (spr->gz >= ds->bsilheight)
-            silhouette &= ~SILHOUETTE_BOTTOM;
-        if (spr->gzt <= ds->tsilheight)
-            silhouette &= ~SILHOUETTE_TOP;
-
-        if ((silhouette & SILHOUETTE_BOTTOM) && ds->sprbottomclip != CLIP_NONE)
-        {
-            const int16_t *bot = R_DrawSegClip(ds->sprbottomclip);
-            for (int x = r1; x <= r2; x++)
-                if (clipbot[x] == -2)
-                    clipbot[x] = bot[x];
-        }
-        if ((silhouette & SILHOUETTE_TOP) && ds->sprtopclip != CLIP_NONE)
-        {
-            const int16_t *top = R_DrawSegClip(ds->sprtopclip);
-            for (int x = r1; x <= r2; x++)
-                if (cliptop[x] == -2)
-                    cliptop[x] = top[x];
-        }
+    // Each column takes its bottom (top) clip from the last drawn wall in
+    // front of the sprite that cuts it there. Columns outside lo..hi have
+    // theirs; the scan ends when every column has.
+    int lo = sx1, hi = sx2;
+    ForEachWallBackwards(WALL_CLIPS_BOTTOM, sx1, sx2, spr->scale, [&](const clipwall_t *w) {
+        if (w->x1 > hi || w->x2 < lo || spr->gz >= w->bsilheight || WallBehind(w, spr))
+            return true;
+        return FillClip(clipbot, R_DrawSegClip(w->ds->sprbottomclip), w->x1 < lo ? lo : w->x1,
+                        w->x2 > hi ? hi : w->x2, lo, hi);
+    });
+    lo = sx1, hi = sx2;
+    ForEachWallBackwards(WALL_CLIPS_TOP, sx1, sx2, spr->scale, [&](const clipwall_t *w) {
+        if (w->x1 > hi || w->x2 < lo || spr->gzt <= w->tsilheight || WallBehind(w, spr))
+            return true;
+        return FillClip(cliptop, R_DrawSegClip(w->ds->sprtopclip), w->x1 < lo ? lo : w->x1,
+                        w->x2 > hi ? hi : w->x2, lo, hi);
     });
 
     // Deep water and fake ceilings.
@@ -583,12 +712,11 @@ void R_DrawSprite(const vissprite_t *spr)
         }
     }
 
-    for (int x = spr->x1; x <= spr->x2; x++)
+    const int16_t vh = (int16_t)viewheight;
+    for (int x = sx1; x <= sx2; x++)
     {
-        if (clipbot[x] == -2)
-            clipbot[x] = (int16_t)viewheight;
-        if (cliptop[x] == -2)
-            cliptop[x] = -1;
+        clipbot[x] = clipbot[x] == -2 ? vh : clipbot[x];
+        cliptop[x] = cliptop[x] == -2 ? (int16_t)-1 : cliptop[x];
     }
 
     mfloorclip = clipbot;
@@ -621,30 +749,36 @@ void R_AddSprites(sector_t *sec)
 
 void R_DrawMaskedColumn(const byte *column)
 {
+    // The drawers change none of these.
     const fixed_t basetexturemid = dc_texturemid;
+    const fixed_t scale = spryscale, top = sprtopscreen, iscale = dc_iscale;
+    const int floorclip = mfloorclip[dc_x], ceilingclip = mceilingclip[dc_x];
     dc_texheight = 0;
 
     while (column[0] != 0xff)
     {
         const int topdelta = column[0], length = column[1];
-        fixed_t topscreen = sprtopscreen + spryscale * topdelta;
-        fixed_t bottomscreen = topscreen + spryscale * length;
+        fixed_t topscreen = top + scale * topdelta;
+        fixed_t bottomscreen = topscreen + scale * length;
 
-        dc_yl = (topscreen + FIXED_ONE - 1) >> FIXED_SHIFT;
-        dc_yh = (bottomscreen - 1) >> FIXED_SHIFT;
-        if (dc_yh >= mfloorclip[dc_x])
-            dc_yh = mfloorclip[dc_x] - 1;
-        if (dc_yl <= mceilingclip[dc_x])
-            dc_yl = mceilingclip[dc_x] + 1;
+        int yl = (topscreen + FIXED_ONE - 1) >> FIXED_SHIFT;
+        int yh = (bottomscreen - 1) >> FIXED_SHIFT;
+        if (yh >= floorclip)
+            yh = floorclip - 1;
+        if (yl <= ceilingclip)
+            yl = ceilingclip + 1;
+        dc_yl = yl;
+        dc_yh = yh;
 
-        if (dc_yl <= dc_yh && dc_yh < viewheight)
+        if (yl <= yh && yh < viewheight)
         {
+            const fixed_t texturemid = basetexturemid - (topdelta << FIXED_SHIFT);
             dc_source = column + 3;
-            dc_texturemid = basetexturemid - (topdelta << FIXED_SHIFT);
+            dc_texturemid = texturemid;
             // The rows drawn read only the post's pixels (and its pads); a
             // post whose projection overflowed is not drawn.
-            int64_t f0 = (int64_t)dc_texturemid + (int64_t)(dc_yl - centery) * dc_iscale;
-            int64_t f1 = f0 + (int64_t)(dc_yh - dc_yl) * dc_iscale;
+            int64_t f0 = (int64_t)texturemid + (int64_t)(yl - centery) * iscale;
+            int64_t f1 = f0 + (int64_t)(yh - yl) * iscale;
             if (f0 >= -FIXED_ONE && f1 < ((int64_t)length + 1) << FIXED_SHIFT)
                 colfunc();
         }
@@ -661,13 +795,19 @@ void R_DrawMasked()
         vissprite_ptrs = (vissprite_t **)Z_Realloc(vissprite_ptrs, num_vissprite_ptrs * sizeof(*vissprite_ptrs),
                                                    PU_STATIC, nullptr);
     }
-    for (int i = 0; i < num_vissprite; i++)
-        vissprite_ptrs[i] = &vissprites[i];
     // Largest scale (nearest) first; equal scales keep the order in which
-    // the sprites were found.
-    std::sort(vissprite_ptrs, vissprite_ptrs + num_vissprite, [](const vissprite_t *a, const vissprite_t *b) {
-        return a->scale != b->scale ? a->scale > b->scale : a < b;
-    });
+    // the sprites were found. The keys hold the scale, turned so that larger
+    // scales sort first, above the sprite's number.
+    if (num_vissprite > num_sortkeys)
+    {
+        num_sortkeys = num_vissprite_alloc;
+        sortkeys = (uint64_t *)Z_Realloc(sortkeys, num_sortkeys * sizeof(*sortkeys), PU_STATIC, nullptr);
+    }
+    for (int i = 0; i < num_vissprite; i++)
+        sortkeys[i] = (uint64_t)(~((uint32_t)vissprites[i].scale ^ 0x80000000u)) << 32 | (uint32_t)i;
+    std::sort(sortkeys, sortkeys + num_vissprite);
+    for (int i = 0; i < num_vissprite; i++)
+        vissprite_ptrs[i] = &vissprites[(uint32_t)sortkeys[i]];
 
     if (num_vissprite)
         R_BuildSegBands();
