@@ -11,12 +11,15 @@
 
 #include <cctype>
 #include <cstring>
+#include <string>
+#include <vector>
 
 void HUlib_loadPatch(hu_patch_t *p, int lump)
 {
     *p = hu_patch_t{};
     if (lump < 0)
         return;
+    v_drawgen++; // drawings kept from earlier pictures are void
     const byte *data = (const byte *)W_CacheLumpNum(lump, PU_STATIC);
     int len = W_LumpLength(lump);
     patchinfo_t info;
@@ -105,14 +108,16 @@ bool HUlib_delCharFromTextLine(hu_textline_t *t)
     return true;
 }
 
-void HUlib_drawTextLine(hu_textline_t *t, bool drawcursor)
+namespace
+{
+// Walks a line's characters as they are drawn, calling draw(x, y, picture,
+// translation) for each picture in order.
+template <class Draw> void WalkLine(const hu_textline_t *t, bool drawcursor, Draw draw)
 {
     const byte *cr = t->cr;
     int x = t->x;
     int y = t->y;
     const hu_patch_t *f = t->f;
-    if (!f)
-        return;
     for (int i = 0; i < t->len; i++)
     {
         int c = toupper((unsigned char)t->l[i]);
@@ -148,15 +153,203 @@ void HUlib_drawTextLine(hu_textline_t *t, bool drawcursor)
         const hu_patch_t *p = &f[index];
         if (x + p->width > SCREENWIDTH)
             break;
-        V_DrawPatchTranslated(x, y, 0, p->data, p->len, cr);
+        draw(x, y, p, cr);
         x += p->width;
     }
     if (drawcursor)
     {
         int index = '_' - t->sc;
         if (index >= 0 && index < HU_FONTSIZE && f[index].data && x + f[index].width <= SCREENWIDTH)
-            V_DrawPatch(x, y, 0, f[index].data, f[index].len);
+            draw(x, y, &f[index], nullptr); // untranslated
     }
+}
+
+// A text line drawn off screen: the pixels it writes and a mask of them over
+// the rectangle it covers, with everything the drawing depends on. Drawing
+// a line writes each pixel it covers with a value fixed by the line, the last
+// picture over a pixel winning, so laying the composed pixels through their
+// mask gives the very same screen. A line is composed on its second drawing
+// without change; lines that change every frame are drawn directly.
+struct linecache_t
+{
+    const hu_textline_t *line = nullptr;
+    unsigned lastuse = 0;
+    bool composed = false;
+    int x = 0, y = 0, sc = 0;
+    const hu_patch_t *f = nullptr;
+    const byte *cr = nullptr;
+    bool cursor = false;
+    unsigned gen = 0;
+    std::string text;
+    // The font pictures the text looks at, and their records as they were.
+    std::vector<int> used;
+    std::vector<hu_patch_t> records;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::vector<byte> pixels, mask;
+};
+
+constexpr int LINECACHES = 24;
+linecache_t linecaches[LINECACHES];
+unsigned linecache_clock;
+
+// The off-screen canvas lines are composed on; its mask is all clear
+// between compositions.
+std::vector<byte> canvas, canvasmask;
+
+bool SameRecords(const linecache_t &c, const hu_patch_t *f)
+{
+    for (size_t i = 0; i < c.used.size(); i++)
+        if (memcmp(&c.records[i], &f[c.used[i]], sizeof(hu_patch_t)) != 0)
+            return false;
+    return true;
+}
+
+bool SameLine(const linecache_t &c, const hu_textline_t *t, bool cursor)
+{
+    return c.gen == v_drawgen && c.x == t->x && c.y == t->y && c.sc == t->sc && c.f == t->f && c.cr == t->cr &&
+           c.cursor == cursor && c.text.size() == (size_t)t->len && memcmp(c.text.data(), t->l, t->len) == 0 &&
+           SameRecords(c, t->f);
+}
+
+void SetLine(linecache_t &c, const hu_textline_t *t, bool cursor)
+{
+    c.composed = false;
+    c.gen = v_drawgen;
+    c.x = t->x;
+    c.y = t->y;
+    c.sc = t->sc;
+    c.f = t->f;
+    c.cr = t->cr;
+    c.cursor = cursor;
+    c.text.assign(t->l, t->len);
+    // Every picture a character of the text (or the cursor) can select.
+    bool seen[HU_FONTSIZE] = {};
+    auto look = [&](int ch) {
+        int index = ch - t->sc;
+        if (index >= 0 && index < HU_FONTSIZE)
+            seen[index] = true;
+    };
+    for (int i = 0; i < t->len; i++)
+        look(toupper((unsigned char)t->l[i]));
+    if (cursor)
+        look('_');
+    c.used.clear();
+    c.records.clear();
+    for (int i = 0; i < HU_FONTSIZE; i++)
+        if (seen[i])
+        {
+            c.used.push_back(i);
+            c.records.emplace_back();
+            memcpy(&c.records.back(), &t->f[i], sizeof(hu_patch_t));
+        }
+}
+
+linecache_t &CacheFor(const hu_textline_t *t)
+{
+    linecache_t *oldest = &linecaches[0];
+    for (linecache_t &c : linecaches)
+    {
+        if (c.line == t)
+        {
+            c.lastuse = ++linecache_clock;
+            return c;
+        }
+        if (c.lastuse < oldest->lastuse)
+            oldest = &c;
+    }
+    oldest->line = t;
+    oldest->lastuse = ++linecache_clock;
+    oldest->gen = 0; // matches nothing
+    oldest->composed = false;
+    return *oldest;
+}
+
+void Compose(linecache_t &c, const hu_textline_t *t, bool cursor)
+{
+    if (canvas.empty())
+    {
+        canvas.assign(SCREENWIDTH * SCREENHEIGHT, 0);
+        canvasmask.assign(SCREENWIDTH * SCREENHEIGHT, 0);
+    }
+    int x0 = SCREENWIDTH, y0 = SCREENHEIGHT, x1 = 0, y1 = 0;
+    WalkLine(t, cursor, [&](int x, int y, const hu_patch_t *p, const byte *cr) {
+        int box[4];
+        if (!V_DrawPatchTranslatedMasked(x, y, canvas.data(), canvasmask.data(), SCREENHEIGHT, p->data, p->len, cr,
+                                         box))
+            return;
+        x0 = box[0] < x0 ? box[0] : x0;
+        y0 = box[1] < y0 ? box[1] : y0;
+        x1 = box[2] > x1 ? box[2] : x1;
+        y1 = box[3] > y1 ? box[3] : y1;
+    });
+    if (x0 >= x1 || y0 >= y1)
+        x0 = x1 = y0 = y1 = 0;
+    c.x0 = x0, c.y0 = y0, c.x1 = x1, c.y1 = y1;
+    int w = x1 - x0;
+    c.pixels.resize((size_t)w * (y1 - y0));
+    c.mask.resize((size_t)w * (y1 - y0));
+    for (int row = y0; row < y1; row++)
+    {
+        size_t at = (size_t)row * SCREENWIDTH + x0, to = (size_t)(row - y0) * w;
+        memcpy(&c.pixels[to], &canvas[at], w);
+        memcpy(&c.mask[to], &canvasmask[at], w);
+        memset(&canvasmask[at], 0, w);
+    }
+    c.composed = true;
+}
+
+inline uint64_t Load8(const byte *p)
+{
+    uint64_t v;
+    memcpy(&v, p, 8);
+    return v;
+}
+
+// Lays the composed pixels on screen 0 through their mask. Rows of 8 pixels
+// or more go in 8-byte words, the last one overlapping the one before it
+// (laying a word twice gives the same pixels).
+void Lay(const linecache_t &c)
+{
+    int w = c.x1 - c.x0;
+    const byte *src = c.pixels.data(), *m = c.mask.data();
+    for (int row = c.y0; row < c.y1; row++, src += w, m += w)
+    {
+        byte *dest = screens[0] + row * SCREENWIDTH + c.x0;
+        if (w < 8)
+        {
+            for (int i = 0; i < w; i++)
+                if (m[i])
+                    dest[i] = src[i];
+            continue;
+        }
+        auto word = [&](int i) {
+            uint64_t mk = Load8(m + i);
+            uint64_t v = (Load8(dest + i) & ~mk) | (Load8(src + i) & mk);
+            memcpy(dest + i, &v, 8);
+        };
+        for (int i = 0; i < w - 8; i += 8)
+            word(i);
+        word(w - 8);
+    }
+}
+} // namespace
+
+void HUlib_drawTextLine(hu_textline_t *t, bool drawcursor)
+{
+    if (!t->f || !screens[0])
+        return;
+    linecache_t &c = CacheFor(t);
+    if (SameLine(c, t, drawcursor))
+    {
+        if (!c.composed)
+            Compose(c, t, drawcursor);
+        Lay(c);
+        return;
+    }
+    SetLine(c, t, drawcursor);
+    WalkLine(t, drawcursor, [](int x, int y, const hu_patch_t *p, const byte *cr) {
+        V_DrawPatchTranslated(x, y, 0, p->data, p->len, cr);
+    });
 }
 
 void HUlib_eraseTextLine(hu_textline_t *t)

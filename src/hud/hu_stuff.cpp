@@ -198,12 +198,26 @@ const byte *ThresholdColour(int value, int red, int yellow, int green)
     return colrngs[CR_GREEN];
 }
 
+// The last statistics text made, with what it was made from (the line is
+// rebuilt every frame while shown, its numbers seldom change).
+struct
+{
+    const char *format = nullptr;
+    int values[6];
+    char s[128];
+} laststats;
+
 void BuildStats(hu_textline_t *t, const char *format)
 {
-    char s[128];
-    snprintf(s, sizeof s, format, plr->killcount, totalkills, plr->itemcount, totalitems, plr->secretcount,
-             totalsecret);
-    SetText(t, s);
+    const int values[6] = {plr->killcount, totalkills, plr->itemcount, totalitems, plr->secretcount, totalsecret};
+    if (laststats.format != format || memcmp(laststats.values, values, sizeof values) != 0)
+    {
+        snprintf(laststats.s, sizeof laststats.s, format, values[0], values[1], values[2], values[3], values[4],
+                 values[5]);
+        laststats.format = format;
+        memcpy(laststats.values, values, sizeof values);
+    }
+    SetText(t, laststats.s);
 }
 
 // Texts of the full-screen HUD lines.
@@ -760,4 +774,5 @@ void HU_Reset()
     hud_distributed_done = -1;
     memset(chat_dest, 0, sizeof chat_dest);
     lastmessage[0] = 0;
+    laststats.format = nullptr;
 }

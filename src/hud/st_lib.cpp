@@ -7,8 +7,43 @@
 #include "vorndef.h"
 
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 hu_patch_t sttminus;
+
+namespace
+{
+// The rows and columns a drawing wrote, end exclusive (empty when x0 >= x1).
+struct box_t
+{
+    int x0 = SCREENWIDTH, y0 = SCREENHEIGHT, x1 = 0, y1 = 0;
+    void add(int ax0, int ay0, int ax1, int ay1)
+    {
+        if (ax0 >= ax1 || ay0 >= ay1)
+            return;
+        x0 = ax0 < x0 ? ax0 : x0;
+        y0 = ay0 < y0 ? ay0 : y0;
+        x1 = ax1 > x1 ? ax1 : x1;
+        y1 = ay1 > y1 ? ay1 : y1;
+    }
+};
+
+box_t *drawbox; // when set, STlib_drawPatch and STlib_eraseRect add what they write
+
+// Collects the rectangle written while it lives.
+struct Collect
+{
+    explicit Collect(box_t &b) { drawbox = &b; }
+    ~Collect() { drawbox = nullptr; }
+};
+
+inline uint32_t U32At(const byte *p)
+{
+    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
+} // namespace
 
 void STlib_drawPatch(int x, int y, int scrn, const hu_patch_t *p, const byte *outr, int top, int bottom)
 {
@@ -25,38 +60,57 @@ void STlib_drawPatch(int x, int y, int scrn, const hu_patch_t *p, const byte *ou
     x -= p->leftoffset;
     y -= p->topoffset;
 
-    ByteReader hdr(p->data, (size_t)p->len, "picture");
-    for (int col = 0; col < p->width; col++)
+    const byte *data = p->data;
+    const int64_t len = p->len;
+    // Columns whose offset lies inside the lump; drawing stops at the first
+    // one that does not.
+    int width = p->width;
+    int64_t fit = len >= 8 ? (len - 8) / 4 : 0;
+    if (width > fit)
+        width = (int)fit;
+    int rowlo = bottom, rowhi = top;
+    int collo = SCREENWIDTH, colhi = -1;
+    for (int col = 0; col < width; col++)
     {
         int dx = x + col;
         if (dx < 0)
             continue;
         if (dx >= SCREENWIDTH)
             break;
-        hdr.seek(8 + 4 * (size_t)col);
-        int64_t ofs = (int64_t)hdr.u32le();
-        if (!hdr.ok())
-            return;
+        int64_t ofs = U32At(data + 8 + 4 * (size_t)col);
         // Posts: top delta, length, a pad byte, the pixels, a pad byte.
-        while (ofs < p->len)
+        while (ofs < len)
         {
-            int topdelta = p->data[ofs];
-            if (topdelta == 0xff || p->len - ofs < 3)
+            int topdelta = data[ofs];
+            if (topdelta == 0xff || len - ofs < 3)
                 break;
-            int length = p->data[ofs + 1];
-            if (p->len - ofs - 3 < length)
+            int length = data[ofs + 1];
+            if (len - ofs - 3 < length)
                 break;
-            const byte *src = p->data + ofs + 3;
-            for (int i = 0; i < length; i++)
+            const byte *src = data + ofs + 3;
+            // The part of the post inside rows top .. bottom - 1.
+            int64_t first = (int64_t)y + topdelta;
+            int64_t lo = top - first > 0 ? top - first : 0;
+            int64_t hi = bottom - first < length ? bottom - first : length;
+            if (lo < hi)
             {
-                int dy = y + topdelta + i;
-                if (dy < top || dy >= bottom)
-                    continue;
-                buf[dy * SCREENWIDTH + dx] = outr ? outr[src[i]] : src[i];
+                byte *dest = buf + (first + lo) * SCREENWIDTH + dx;
+                if (outr)
+                    for (int64_t i = lo; i < hi; i++, dest += SCREENWIDTH)
+                        *dest = outr[src[i]];
+                else
+                    for (int64_t i = lo; i < hi; i++, dest += SCREENWIDTH)
+                        *dest = src[i];
+                rowlo = first + lo < rowlo ? (int)(first + lo) : rowlo;
+                rowhi = first + hi > rowhi ? (int)(first + hi) : rowhi;
+                collo = dx < collo ? dx : collo;
+                colhi = dx;
             }
             ofs += length + 4;
         }
     }
+    if (drawbox && scrn == 0)
+        drawbox->add(collo, rowlo, colhi + 1, rowhi);
 }
 
 void STlib_eraseRect(int x, int y, int w, int h)
@@ -69,6 +123,8 @@ void STlib_eraseRect(int x, int y, int w, int h)
     int y2 = y + h > SCREENHEIGHT ? SCREENHEIGHT : y + h;
     if (x1 >= x2 || y1 >= y2)
         return;
+    if (drawbox)
+        drawbox->add(x1, y1, x2, y2);
     for (int row = y1; row < y2; row++)
         memcpy(screens[0] + row * SCREENWIDTH + x1, screens[4] + (row - ST_Y) * SCREENWIDTH + x1, x2 - x1);
 }
@@ -81,7 +137,111 @@ void DrawInBar(int x, int y, const hu_patch_t *p, const byte *outr)
     STlib_drawPatch(x, y, 0, p, outr, ST_Y, SCREENHEIGHT);
 }
 
-void DrawNum(st_number_t *n, const byte *outr)
+inline uint64_t Load8(const byte *p)
+{
+    uint64_t v;
+    memcpy(&v, p, 8);
+    return v;
+}
+inline uint32_t Load4(const byte *p)
+{
+    uint32_t v;
+    memcpy(&v, p, 4);
+    return v;
+}
+
+// Compares n bytes in words of 16 or 8 bytes, the last word overlapping the
+// one before it; short rows byte by byte.
+inline bool RowsEqual(const byte *a, const byte *b, int n)
+{
+#ifdef __SSE2__
+    if (n >= 16)
+    {
+        auto differ = [a, b](int i) {
+            return _mm_xor_si128(_mm_loadu_si128((const __m128i *)(a + i)), _mm_loadu_si128((const __m128i *)(b + i)));
+        };
+        __m128i diff = differ(n - 16);
+        for (int i = 0; i < n - 16; i += 16)
+            diff = _mm_or_si128(diff, differ(i));
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(diff, _mm_setzero_si128())) == 0xffff;
+    }
+#endif
+    if (n >= 8)
+    {
+        uint64_t diff = Load8(a + n - 8) ^ Load8(b + n - 8);
+        for (int i = 0; i < n - 8; i += 8)
+            diff |= Load8(a + i) ^ Load8(b + i);
+        return diff == 0;
+    }
+    if (n >= 4)
+        return ((Load4(a) ^ Load4(b)) | (Load4(a + n - 4) ^ Load4(b + n - 4))) == 0;
+    for (int i = 0; i < n; i++)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// The key of a drawing: everything its writes depend on, apart from the
+// background pixels kept with it.
+bool SameSource(const st_drawn_t &d, int value, const byte *outr, int x, int y, int width, const hu_patch_t *p,
+                const hu_patch_t *pics, int npics)
+{
+    return d.valid && d.value == value && d.outr == outr && d.screen0 == screens[0] && d.screen4 == screens[4] &&
+           d.gen == v_drawgen && d.x == x && d.y == y && d.width == width && d.p == p &&
+           memcmp(d.pics, pics, sizeof(hu_patch_t) * npics) == 0;
+}
+
+// True when the drawing's rectangle still holds, on screen 0 (and in the
+// background when withbg), the pixels the drawing left there.
+bool StillThere(const st_drawn_t &d, bool withbg)
+{
+    int w = d.x1 - d.x0;
+    const byte *kept = d.pixels.data();
+    for (int row = d.y0; row < d.y1; row++, kept += w)
+        if (!RowsEqual(screens[0] + row * SCREENWIDTH + d.x0, kept, w))
+            return false;
+    if (withbg)
+        for (int row = d.y0; row < d.y1; row++, kept += w)
+            if (!RowsEqual(screens[4] + (row - ST_Y) * SCREENWIDTH + d.x0, kept, w))
+                return false;
+    return true;
+}
+
+void Keep(st_drawn_t &d, box_t b, bool withbg, int value, const byte *outr, int x, int y, int width,
+          const hu_patch_t *p, const hu_patch_t *pics, int npics)
+{
+    b.x0 = b.x0 < 0 ? 0 : b.x0;
+    b.x1 = b.x1 > SCREENWIDTH ? SCREENWIDTH : b.x1;
+    b.y0 = b.y0 < ST_Y ? ST_Y : b.y0;
+    b.y1 = b.y1 > SCREENHEIGHT ? SCREENHEIGHT : b.y1;
+    if (b.x0 >= b.x1 || b.y0 >= b.y1)
+        b = box_t{0, ST_Y, 0, ST_Y};
+    d.valid = true;
+    d.value = value;
+    d.outr = outr;
+    d.screen0 = screens[0];
+    d.screen4 = screens[4];
+    d.gen = v_drawgen;
+    d.x = x;
+    d.y = y;
+    d.width = width;
+    d.p = p;
+    memcpy(d.pics, pics, sizeof(hu_patch_t) * npics);
+    d.x0 = b.x0;
+    d.y0 = b.y0;
+    d.x1 = b.x1;
+    d.y1 = b.y1;
+    int w = b.x1 - b.x0;
+    d.pixels.resize((size_t)w * (b.y1 - b.y0) * (withbg ? 2 : 1));
+    byte *kept = d.pixels.data();
+    for (int row = b.y0; row < b.y1; row++, kept += w)
+        memcpy(kept, screens[0] + row * SCREENWIDTH + b.x0, w);
+    if (withbg)
+        for (int row = b.y0; row < b.y1; row++, kept += w)
+            memcpy(kept, screens[4] + (row - ST_Y) * SCREENWIDTH + b.x0, w);
+}
+
+void DrawNumNow(st_number_t *n, const byte *outr)
 {
     int numdigits = n->width;
     int num = *n->num;
@@ -89,7 +249,6 @@ void DrawNum(st_number_t *n, const byte *outr)
     int w = p[0].width;
     int h = p[0].height;
 
-    n->oldnum = *n->num;
     bool neg = num < 0;
     if (neg)
     {
@@ -109,8 +268,6 @@ void DrawNum(st_number_t *n, const byte *outr)
 
     if (num == 1994)
         return;
-    if (outr && sts_always_red)
-        outr = nullptr;
 
     x = n->x;
     if (!num)
@@ -123,6 +280,51 @@ void DrawNum(st_number_t *n, const byte *outr)
     }
     if (neg)
         DrawInBar(x - 8, n->y, &sttminus, outr);
+}
+
+void DrawNum(st_number_t *n, const byte *outr)
+{
+    n->oldnum = *n->num;
+    if (outr && sts_always_red)
+        outr = nullptr;
+    if (!screens[0] || !screens[4])
+    {
+        n->drawn.valid = false;
+        DrawNumNow(n, outr);
+        return;
+    }
+    hu_patch_t pics[11];
+    memcpy(pics, n->p, sizeof(hu_patch_t) * 10);
+    memcpy(&pics[10], &sttminus, sizeof(hu_patch_t));
+    st_drawn_t &d = n->drawn;
+    if (SameSource(d, *n->num, outr, n->x, n->y, n->width, n->p, pics, 11) && StillThere(d, true))
+        return;
+    box_t b;
+    {
+        Collect collect(b);
+        DrawNumNow(n, outr);
+    }
+    Keep(d, b, true, *n->num, outr, n->x, n->y, n->width, n->p, pics, 11);
+}
+
+// The percent sign: drawn alone, over whatever is there.
+void DrawPercentSign(st_percent_t *per, const byte *cr)
+{
+    st_drawn_t &d = per->drawn;
+    if (!screens[0] || !per->p)
+    {
+        d.valid = false;
+        DrawInBar(per->n.x, per->n.y, per->p, cr);
+        return;
+    }
+    if (SameSource(d, 0, cr, per->n.x, per->n.y, 0, per->p, per->p, 1) && StillThere(d, false))
+        return;
+    box_t b;
+    {
+        Collect collect(b);
+        DrawInBar(per->n.x, per->n.y, per->p, cr);
+    }
+    Keep(d, b, false, 0, cr, per->n.x, per->n.y, 0, per->p, per->p, 1);
 }
 } // namespace
 
@@ -141,6 +343,7 @@ void STlib_initNum(st_number_t *n, int x, int y, const hu_patch_t *pl, int *num,
     n->on = on;
     n->p = pl;
     n->data = 0;
+    n->drawn.valid = false;
 }
 
 void STlib_initPercent(st_percent_t *p, int x, int y, const hu_patch_t *pl, int *num, bool *on,
@@ -148,6 +351,7 @@ void STlib_initPercent(st_percent_t *p, int x, int y, const hu_patch_t *pl, int 
 {
     STlib_initNum(&p->n, x, y, pl, num, on, 3);
     p->p = percent;
+    p->drawn.valid = false;
 }
 
 void STlib_initMultIcon(st_multicon_t *mi, int x, int y, const hu_patch_t *il, int np, int *inum, bool *on)
@@ -184,7 +388,7 @@ void STlib_updatePercent(st_percent_t *per, const byte *outr, bool refresh)
     if (refresh || *per->n.on)
     {
         const byte *cr = sts_always_red ? nullptr : sts_pct_always_gray ? cr_gray : outr;
-        DrawInBar(per->n.x, per->n.y, per->p, cr);
+        DrawPercentSign(per, cr);
     }
     STlib_updateNum(&per->n, outr, refresh);
 }

@@ -5,8 +5,28 @@
 
 #include "hu_lib.h"
 
+#include <vector>
+
 constexpr int ST_Y = 168; // first row of the status bar
 constexpr int ST_HEIGHT = 32;
+
+// What a widget's last drawing was made from and the pixels it left: the
+// rectangle it wrote, as it then stood on screen 0 and in the background
+// (screen 4). A drawing writes only values fixed by what it is drawn from, so
+// drawing it again over those very pixels changes nothing and is skipped.
+struct st_drawn_t
+{
+    bool valid = false;
+    int value = 0;           // the number, or 0
+    const byte *outr = nullptr;
+    const byte *screen0 = nullptr, *screen4 = nullptr;
+    unsigned gen = 0;        // v_drawgen
+    int x = 0, y = 0, width = 0;
+    const hu_patch_t *p = nullptr;
+    hu_patch_t pics[11] = {}; // the pictures as they were: ten digits and the minus, or one
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::vector<byte> pixels; // the rectangle on screen 0, then in screen 4
+};
 
 struct st_number_t
 {
@@ -17,12 +37,14 @@ struct st_number_t
     bool *on;
     const hu_patch_t *p; // ten digits
     int data;
+    st_drawn_t drawn;
 };
 
 struct st_percent_t
 {
     st_number_t n;
     const hu_patch_t *p;
+    st_drawn_t drawn; // the percent sign
 };
 
 struct st_multicon_t

@@ -14,6 +14,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TAVLIN_DRAW_AVX2 1
+#endif
 
 int dc_x, dc_yl, dc_yh;
 const byte *dc_source;
@@ -49,6 +53,21 @@ const int fuzzoffset[FUZZTABLE] = {
 
 byte *translationtables;
 
+namespace
+{
+bool CpuHasAVX2()
+{
+#if defined(TAVLIN_DRAW_AVX2)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+} // namespace
+
+bool drawers_avx2 = CpuHasAVX2();
+
 #if defined(__SSE2__)
 // Keeps indexes stored from vector registers in memory: reading them back
 // one at a time is cheaper than moving each lane out of a register.
@@ -71,10 +90,20 @@ inline void CheckColumn(const char *what)
         I_Error("%s: %i to %i at %i", what, dc_yl, dc_yh, dc_x);
 }
 
+// Pixel i of a column reads source[Row(f + i * step)]: the 32-bit sum
+// shifted right by `shift`, arithmetically when Signed.
+template <bool Signed> inline const byte *Texel(const byte *source, uint32_t f, int shift)
+{
+    if constexpr (Signed)
+        return source + ((int32_t)f >> shift);
+    else
+        return source + (f >> shift);
+}
+
 // Draws count pixels from dest down through the per-pixel function put:
-// pixel i takes source[index(f + i * step)], where index is the 32-bit sum
-// shifted right by `shift` (arithmetically when Signed). The indexes of
-// eight pixels at a time are computed in two vector registers.
+// pixel i takes source[Row(f + i * step)]. The rows of eight pixels at a
+// time are computed in two vector registers; the last pixels of a column
+// (and short columns) are written by straight-line code without a loop.
 template <bool Signed, typename Put>
 inline void DrawRows(byte *dest, int count, uint32_t f, uint32_t step, int shift, const byte *source, Put put)
 {
@@ -88,8 +117,7 @@ inline void DrawRows(byte *dest, int count, uint32_t f, uint32_t step, int shift
         const __m128i vstep = _mm_set1_epi32((int)(8 * step));
         const __m128i vshift = _mm_cvtsi32_si128(shift);
         alignas(16) int32_t idx[8];
-        do
-        {
+        auto rows = [&] {
             if constexpr (Signed)
             {
                 _mm_store_si128((__m128i *)idx, _mm_sra_epi32(va, vshift));
@@ -101,32 +129,101 @@ inline void DrawRows(byte *dest, int count, uint32_t f, uint32_t step, int shift
                 _mm_store_si128((__m128i *)(idx + 4), _mm_srl_epi32(vb, vshift));
             }
             ReadBack(idx);
+        };
+        auto texel = [&](int i) {
+            if constexpr (Signed)
+                return source[idx[i]];
+            else
+                return source[(uint32_t)idx[i]];
+        };
+        do
+        {
+            rows();
             va = _mm_add_epi32(va, vstep);
             vb = _mm_add_epi32(vb, vstep);
             // Unrolled also where the optimiser would keep a loop (-O2).
 #pragma GCC unroll 8
             for (int i = 0; i < 8; i++)
-            {
-                if constexpr (Signed)
-                    put(dest + i * SCREENWIDTH, source[idx[i]]);
-                else
-                    put(dest + i * SCREENWIDTH, source[(uint32_t)idx[i]]);
-            }
+                put(dest + i * SCREENWIDTH, texel(i));
             dest += 8 * SCREENWIDTH;
             count -= 8;
         } while (count >= 8);
-        f = (uint32_t)_mm_cvtsi128_si32(va);
+        if (count == 0)
+            return;
+        // The last one to seven pixels from one more set of rows.
+        rows();
+        switch (count)
+        {
+        case 7:
+            put(dest + 6 * SCREENWIDTH, texel(6));
+            [[fallthrough]];
+        case 6:
+            put(dest + 5 * SCREENWIDTH, texel(5));
+            [[fallthrough]];
+        case 5:
+            put(dest + 4 * SCREENWIDTH, texel(4));
+            [[fallthrough]];
+        case 4:
+            put(dest + 3 * SCREENWIDTH, texel(3));
+            [[fallthrough]];
+        case 3:
+            put(dest + 2 * SCREENWIDTH, texel(2));
+            [[fallthrough]];
+        case 2:
+            put(dest + SCREENWIDTH, texel(1));
+            [[fallthrough]];
+        default:
+            put(dest, texel(0));
+        }
+        return;
     }
 #endif
-    for (; count > 0; count--)
+    // Short columns: pixel i at f + i * step, straight-line from the last.
+    switch (count)
     {
-        if constexpr (Signed)
-            put(dest, source[(int32_t)f >> shift]);
-        else
-            put(dest, source[f >> shift]);
-        dest += SCREENWIDTH;
-        f += step;
+#if !defined(__SSE2__)
+    default:
+        for (; count > 7; count--)
+        {
+            put(dest, *Texel<Signed>(source, f, shift));
+            dest += SCREENWIDTH;
+            f += step;
+        }
+        [[fallthrough]];
+#endif
+    case 7:
+        put(dest + 6 * SCREENWIDTH, *Texel<Signed>(source, f + 6 * step, shift));
+        [[fallthrough]];
+    case 6:
+        put(dest + 5 * SCREENWIDTH, *Texel<Signed>(source, f + 5 * step, shift));
+        [[fallthrough]];
+    case 5:
+        put(dest + 4 * SCREENWIDTH, *Texel<Signed>(source, f + 4 * step, shift));
+        [[fallthrough]];
+    case 4:
+        put(dest + 3 * SCREENWIDTH, *Texel<Signed>(source, f + 3 * step, shift));
+        [[fallthrough]];
+    case 3:
+        put(dest + 2 * SCREENWIDTH, *Texel<Signed>(source, f + 2 * step, shift));
+        [[fallthrough]];
+    case 2:
+        put(dest + SCREENWIDTH, *Texel<Signed>(source, f + step, shift));
+        [[fallthrough]];
+    case 1:
+        put(dest, *Texel<Signed>(source, f, shift));
+        break;
+#if defined(__SSE2__)
+    default:
+        break;
+#endif
     }
+}
+
+// The starting texture position of the column in 16.16 rows, wrapping as
+// 32-bit sums do.
+inline uint32_t ColumnFrac()
+{
+    return (uint32_t)dc_texturemid + (uint32_t)(dc_yl - centery) * (uint32_t)dc_iscale;
 }
 
 // Draws count pixels from dest down, through the per-pixel function put,
@@ -134,14 +231,14 @@ inline void DrawRows(byte *dest, int count, uint32_t f, uint32_t step, int shift
 template <typename Put> inline void DrawWrapped(byte *dest, int count, Put put)
 {
     const byte *source = dc_source;
-    fixed_t frac = dc_texturemid + (dc_yl - centery) * dc_iscale;
+    const uint32_t frac = ColumnFrac();
     const int h = dc_texheight;
 
     if (h & (h - 1))
     {
         // Not a power of two: wrap by whole texture heights.
         const uint32_t hf = (uint32_t)h << FIXED_SHIFT;
-        int64_t f = (int64_t)frac % (int64_t)hf;
+        int64_t f = (int64_t)(int32_t)frac % (int64_t)hf;
         if (f < 0)
             f += hf;
         uint32_t ufrac = (uint32_t)f;
@@ -160,7 +257,7 @@ template <typename Put> inline void DrawWrapped(byte *dest, int count, Put put)
     if (h == 0)
     {
         // No wrapping: the row is frac's whole part.
-        DrawRows<true>(dest, count, (uint32_t)frac, (uint32_t)dc_iscale, FIXED_SHIFT, source, put);
+        DrawRows<true>(dest, count, frac, (uint32_t)dc_iscale, FIXED_SHIFT, source, put);
         return;
     }
     if (h == 1)
@@ -170,10 +267,88 @@ template <typename Put> inline void DrawWrapped(byte *dest, int count, Put put)
     }
     // A power of two, 2^k: the row is bits 16 .. 16 + k - 1 of frac. Shifted
     // to the top of 32 bits, the sum wraps by itself and one shift gives the
-    // row.
+    // row. Walls are mostly 128 rows high: their shift is a constant.
+    if (h == 128)
+    {
+        DrawRows<false>(dest, count, frac << 9, (uint32_t)dc_iscale << 9, 25, source, put);
+        return;
+    }
     const int k = __builtin_ctz((unsigned)h);
     const int up = FIXED_SHIFT - k;
-    DrawRows<false>(dest, count, (uint32_t)frac << up, (uint32_t)dc_iscale << up, 32 - k, source, put);
+    DrawRows<false>(dest, count, frac << up, (uint32_t)dc_iscale << up, 32 - k, source, put);
+}
+
+#if defined(TAVLIN_DRAW_AVX2)
+// Pixel i of eight, from the rows or offsets stored at idx: the straight-line
+// code of the last one to seven pixels (count below 8) or of all eight.
+template <typename Pixel> inline void EightOrFewer(int count, Pixel pixel)
+{
+    switch (count < 8 ? count : 8)
+    {
+    case 8:
+        pixel(7);
+        [[fallthrough]];
+    case 7:
+        pixel(6);
+        [[fallthrough]];
+    case 6:
+        pixel(5);
+        [[fallthrough]];
+    case 5:
+        pixel(4);
+        [[fallthrough]];
+    case 4:
+        pixel(3);
+        [[fallthrough]];
+    case 3:
+        pixel(2);
+        [[fallthrough]];
+    case 2:
+        pixel(1);
+        [[fallthrough]];
+    default:
+        pixel(0);
+    }
+}
+
+// Where the processor has AVX2, the rows of eight pixels (and the flat
+// offsets of eight span pixels) come from one 256-bit register: one shift,
+// one store and one add for eight pixels. The lookups stay scalar: gathers
+// would need fewer instructions still but run slower than these here.
+//
+// Columns of textures 128 rows high: the rows are bits 25-31 of the
+// pre-shifted sums, as DrawWrapped draws them.
+__attribute__((target("avx2"))) void DrawColumn128AVX2(byte *dest, int count, uint32_t f, uint32_t step,
+                                                        const byte *source, const byte *colormap)
+{
+    __m256i sums = _mm256_add_epi32(_mm256_set1_epi32((int)f), _mm256_mullo_epi32(_mm256_set1_epi32((int)step),
+                                                                                  _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    const __m256i step8 = _mm256_set1_epi32((int)(8 * step));
+    alignas(32) uint32_t idx[8];
+    for (;;)
+    {
+        _mm256_store_si256((__m256i *)(void *)idx, _mm256_srli_epi32(sums, 25));
+        ReadBack(idx);
+        if (count < 8)
+            break;
+        sums = _mm256_add_epi32(sums, step8);
+#pragma GCC unroll 8
+        for (int i = 0; i < 8; i++)
+            dest[i * SCREENWIDTH] = colormap[source[idx[i]]];
+        dest += 8 * SCREENWIDTH;
+        count -= 8;
+    }
+    if (count > 0)
+        EightOrFewer(count, [&](int i) { dest[i * SCREENWIDTH] = colormap[source[idx[i]]]; });
+}
+#endif
+
+// The opaque drawer through the wrapping rule, out of line: the common
+// case below keeps its own code small.
+[[gnu::noinline]] void DrawColumnWrapped(byte *dest, int count)
+{
+    const byte *colormap = dc_colormap;
+    DrawWrapped(dest, count, [colormap](byte *d, byte t) { *d = colormap[t]; });
 }
 } // namespace
 
@@ -183,8 +358,23 @@ void R_DrawColumn()
     if (count <= 0)
         return;
     CheckColumn("R_DrawColumn");
+    byte *dest = ylookup[dc_yl] + columnofs[dc_x];
+    if (dc_texheight != 128)
+    {
+        DrawColumnWrapped(dest, count);
+        return;
+    }
+    // Walls are mostly 128 rows high (as DrawWrapped draws them).
     const byte *colormap = dc_colormap;
-    DrawWrapped(ylookup[dc_yl] + columnofs[dc_x], count, [colormap](byte *d, byte t) { *d = colormap[t]; });
+    const uint32_t f = ColumnFrac() << 9, step = (uint32_t)dc_iscale << 9;
+#if defined(TAVLIN_DRAW_AVX2)
+    if (drawers_avx2 && count >= 8)
+    {
+        DrawColumn128AVX2(dest, count, f, step, dc_source, colormap);
+        return;
+    }
+#endif
+    DrawRows<false>(dest, count, f, step, 25, dc_source, [colormap](byte *d, byte t) { *d = colormap[t]; });
 }
 
 void R_DrawTLColumn()
@@ -240,60 +430,155 @@ void R_DrawFuzzColumn()
     } while (count--);
 }
 
-void R_DrawSpan()
+namespace
 {
-    uint32_t position = (((uint32_t)ds_xfrac << 10) & 0xffff0000u) | (((uint32_t)(ds_yfrac >> 6)) & 0xffffu);
-    uint32_t step = (((uint32_t)ds_xstep << 10) & 0xffff0000u) | (((uint32_t)(ds_ystep >> 6)) & 0xffffu);
-    const byte *source = ds_source, *colormap = ds_colormap;
-    byte *dest = ylookup[ds_y] + columnofs[ds_x1];
-    int count = ds_x2 - ds_x1 + 1;
+// Draws count pixels of a span from dest to the right, from the packed
+// position (x in the high half, y in the low half, 6.10 each).
+inline void DrawSpanRows(byte *dest, int count, uint32_t position, uint32_t step, const byte *source,
+                         const byte *colormap)
+{
+    // The flat offset: y (the top 6 bits of the low half) times 64 plus x
+    // (the top 6 bits of the high half).
+    auto spot = [](uint32_t p) { return ((p >> 4) & 0x0fc0) | (p >> 26); };
 
 #if defined(__SSE2__)
-    // The flat offsets of eight pixels at a time in two vector registers
-    // (the same 32-bit sums, the same shifts and masks).
+    // The flat offsets of eight pixels at a time (the same 32-bit sums). In
+    // 16-bit halves one shift leaves y and x in the low 6 bits of each, and
+    // a multiply-add of the pair by (64, 1) gives y * 64 + x.
     if (count >= 8)
     {
         __m128i va = _mm_add_epi32(_mm_set1_epi32((int)position),
                                    _mm_setr_epi32(0, (int)step, (int)(2 * step), (int)(3 * step)));
         __m128i vb = _mm_add_epi32(va, _mm_set1_epi32((int)(4 * step)));
         const __m128i vstep = _mm_set1_epi32((int)(8 * step));
-        const __m128i ymask = _mm_set1_epi32(0x0fc0);
-        alignas(16) uint32_t spot[8];
+        const __m128i weights = _mm_set1_epi32(0x00010040);
+        alignas(16) uint16_t spots[8];
+        auto offsets = [&] {
+            const __m128i a = _mm_madd_epi16(_mm_srli_epi16(va, 10), weights);
+            const __m128i b = _mm_madd_epi16(_mm_srli_epi16(vb, 10), weights);
+            _mm_store_si128((__m128i *)spots, _mm_packs_epi32(a, b));
+            ReadBack(spots);
+        };
         do
         {
-            _mm_store_si128((__m128i *)spot,
-                            _mm_or_si128(_mm_and_si128(_mm_srli_epi32(va, 4), ymask), _mm_srli_epi32(va, 26)));
-            _mm_store_si128((__m128i *)(spot + 4),
-                            _mm_or_si128(_mm_and_si128(_mm_srli_epi32(vb, 4), ymask), _mm_srli_epi32(vb, 26)));
-            ReadBack(spot);
+            offsets();
             va = _mm_add_epi32(va, vstep);
             vb = _mm_add_epi32(vb, vstep);
 #pragma GCC unroll 8
             for (int i = 0; i < 8; i++)
-                dest[i] = colormap[source[spot[i]]];
+                dest[i] = colormap[source[spots[i]]];
             dest += 8;
             count -= 8;
         } while (count >= 8);
-        position = (uint32_t)_mm_cvtsi128_si32(va);
+        if (count == 0)
+            return;
+        offsets();
+        switch (count)
+        {
+        case 7:
+            dest[6] = colormap[source[spots[6]]];
+            [[fallthrough]];
+        case 6:
+            dest[5] = colormap[source[spots[5]]];
+            [[fallthrough]];
+        case 5:
+            dest[4] = colormap[source[spots[4]]];
+            [[fallthrough]];
+        case 4:
+            dest[3] = colormap[source[spots[3]]];
+            [[fallthrough]];
+        case 3:
+            dest[2] = colormap[source[spots[2]]];
+            [[fallthrough]];
+        case 2:
+            dest[1] = colormap[source[spots[1]]];
+            [[fallthrough]];
+        default:
+            dest[0] = colormap[source[spots[0]]];
+        }
+        return;
     }
 #else
-    while (count >= 4)
+    for (; count >= 8; count--)
     {
-        for (int i = 0; i < 4; i++)
-        {
-            unsigned spot = ((position >> 4) & 0x0fc0) | (position >> 26);
-            position += step;
-            *dest++ = colormap[source[spot]];
-        }
-        count -= 4;
+        *dest++ = colormap[source[spot(position)]];
+        position += step;
     }
 #endif
-    while (count-- > 0)
+    // Short spans, straight-line from the last pixel.
+    switch (count)
     {
-        unsigned spot = ((position >> 4) & 0x0fc0) | (position >> 26);
-        position += step;
-        *dest++ = colormap[source[spot]];
+    case 7:
+        dest[6] = colormap[source[spot(position + 6 * step)]];
+        [[fallthrough]];
+    case 6:
+        dest[5] = colormap[source[spot(position + 5 * step)]];
+        [[fallthrough]];
+    case 5:
+        dest[4] = colormap[source[spot(position + 4 * step)]];
+        [[fallthrough]];
+    case 4:
+        dest[3] = colormap[source[spot(position + 3 * step)]];
+        [[fallthrough]];
+    case 3:
+        dest[2] = colormap[source[spot(position + 2 * step)]];
+        [[fallthrough]];
+    case 2:
+        dest[1] = colormap[source[spot(position + step)]];
+        [[fallthrough]];
+    case 1:
+        dest[0] = colormap[source[spot(position)]];
+        break;
+    default:
+        break;
     }
+}
+
+#if defined(TAVLIN_DRAW_AVX2)
+// Spans where the processor has AVX2: the offsets of eight pixels from one
+// 256-bit register.
+__attribute__((target("avx2"))) void DrawSpanAVX2(byte *dest, int count, uint32_t position, uint32_t step,
+                                                   const byte *source, const byte *colormap)
+{
+    __m256i sums = _mm256_add_epi32(_mm256_set1_epi32((int)position),
+                                    _mm256_mullo_epi32(_mm256_set1_epi32((int)step), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    const __m256i step8 = _mm256_set1_epi32((int)(8 * step));
+    const __m256i weights = _mm256_set1_epi32(0x00010040);
+    alignas(32) uint32_t spots[8];
+    for (;;)
+    {
+        _mm256_store_si256((__m256i *)(void *)spots, _mm256_madd_epi16(_mm256_srli_epi16(sums, 10), weights));
+        ReadBack(spots);
+        if (count < 8)
+            break;
+        sums = _mm256_add_epi32(sums, step8);
+#pragma GCC unroll 8
+        for (int i = 0; i < 8; i++)
+            dest[i] = colormap[source[spots[i]]];
+        dest += 8;
+        count -= 8;
+    }
+    if (count > 0)
+        EightOrFewer(count, [&](int i) { dest[i] = colormap[source[spots[i]]]; });
+}
+#endif
+} // namespace
+
+void R_DrawSpan()
+{
+    const uint32_t position =
+        (((uint32_t)ds_xfrac << 10) & 0xffff0000u) | (((uint32_t)(ds_yfrac >> 6)) & 0xffffu);
+    const uint32_t step = (((uint32_t)ds_xstep << 10) & 0xffff0000u) | (((uint32_t)(ds_ystep >> 6)) & 0xffffu);
+    byte *dest = ylookup[ds_y] + columnofs[ds_x1];
+    const int count = ds_x2 - ds_x1 + 1;
+#if defined(TAVLIN_DRAW_AVX2)
+    if (drawers_avx2 && count >= 8)
+    {
+        DrawSpanAVX2(dest, count, position, step, ds_source, ds_colormap);
+        return;
+    }
+#endif
+    DrawSpanRows(dest, count, position, step, ds_source, ds_colormap);
 }
 
 void R_InitTranslationTables()

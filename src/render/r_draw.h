@@ -18,6 +18,11 @@ extern const byte *dc_colormap;
 extern const byte *dc_translation;
 extern const byte *tranmap; // the 65536-byte translucency table in use
 
+// Whether the opaque column and span drawers take their AVX2 paths: set at
+// start-up where the processor has AVX2; cleared, they draw the same pixels
+// with SSE2 alone.
+extern bool drawers_avx2;
+
 // The current column drawer.
 extern void (*colfunc)();
 

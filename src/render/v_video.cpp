@@ -1,7 +1,6 @@
 #include "v_video.h"
 
 #include "i_system.h"
-#include "m_bytes.h"
 #include "vorndef.h"
 #include "w_wad.h"
 #include "z_zone.h"
@@ -172,15 +171,37 @@ inline void CopyPostTranslated(byte *dest, const byte *src, int count, const byt
     }
 }
 
-// Draws picture column c at destination column dx, top row y, into a buffer of
-// bufh rows. Posts are read only inside the lump and written only inside the
-// buffer.
-void DrawColumn(const byte *patch, int patchlen, int c, byte *buf, int bufh, int dx, int y, const byte *outr)
+// The offset of picture column c; the caller has checked that the column
+// table holds it.
+inline int32_t ColumnOffset(const byte *patch, int c)
 {
-    ByteReader hdr(patch, (size_t)patchlen, "picture");
-    hdr.seek(8 + 4 * (size_t)c);
-    int32_t ofs = hdr.s32le();
-    if (!hdr.ok() || ofs < 0)
+    const byte *p = patch + 8 + 4 * (size_t)c;
+    return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24);
+}
+
+// Where a picture goes: a buffer SCREENWIDTH wide and bufh rows high, and
+// for drawings composed off screen a mask set to 0xff under every pixel
+// written, with the last row written + 1 in rowend.
+struct target_t
+{
+    byte *buf;
+    int bufh;
+    byte *mask;
+    int rowend;
+};
+
+inline void MarkPost(byte *mask, int count)
+{
+    for (; count > 0; count--, mask += SCREENWIDTH)
+        *mask = 0xff;
+}
+
+// Draws picture column c at destination column dx, top row y. Posts are read
+// only inside the lump and written only inside the buffer.
+void DrawColumn(const byte *patch, int patchlen, int c, target_t &t, int dx, int y, const byte *outr)
+{
+    int32_t ofs = ColumnOffset(patch, c);
+    if (ofs < 0)
         return;
 
     while (ofs < patchlen)
@@ -197,40 +218,60 @@ void DrawColumn(const byte *patch, int patchlen, int c, byte *buf, int bufh, int
 
         int top = y + topdelta;
         int count = length;
-        if (top + count > bufh)
-            count = bufh - top;
+        if (top + count > t.bufh)
+            count = t.bufh - top;
         if (count > 0)
         {
-            byte *dest = buf + top * SCREENWIDTH + dx;
+            size_t at = (size_t)top * SCREENWIDTH + dx;
             if (outr)
-                CopyPostTranslated(dest, src, count, outr);
+                CopyPostTranslated(t.buf + at, src, count, outr);
             else
-                CopyPost(dest, src, count);
+                CopyPost(t.buf + at, src, count);
+            if (t.mask)
+            {
+                MarkPost(t.mask + at, count);
+                if (top + count > t.rowend)
+                    t.rowend = top + count;
+            }
         }
         ofs += length + 4;
     }
 }
 
-void DrawPatch(int x, int y, int scrn, const byte *patch, int patchlen, bool flipped, const byte *outr)
+// Returns false when nothing is drawn (a bad picture, or one not wholly
+// inside the buffer); x and y are then left as given, else they become the
+// picture's top left corner.
+bool DrawPatch(int &x, int &y, target_t &t, const byte *patch, int patchlen, bool flipped, const byte *outr,
+               int *width = nullptr)
 {
     patchinfo_t info;
     if (!V_PatchInfo(patch, patchlen, &info))
-        return;
-    x -= info.leftoffset;
-    y -= info.topoffset;
+        return false;
+    int px = x - info.leftoffset;
+    int py = y - info.topoffset;
 
-    int bufh = V_ScreenHeight(scrn);
-    if (x < 0 || x + info.width > SCREENWIDTH || y < 0 || y + info.height > bufh || bufh == 0)
-        return;
-    byte *buf = screens[scrn];
-    if (!buf)
-        return;
+    if (px < 0 || px + info.width > SCREENWIDTH || py < 0 || py + info.height > t.bufh || t.bufh == 0 || !t.buf)
+        return false;
 
     for (int col = 0; col < info.width; col++)
     {
         int c = flipped ? info.width - 1 - col : col;
-        DrawColumn(patch, patchlen, c, buf, bufh, x + col, y, outr);
+        DrawColumn(patch, patchlen, c, t, px + col, py, outr);
     }
+    x = px;
+    y = py;
+    if (width)
+        *width = info.width;
+    return true;
+}
+
+void DrawPatch(int x, int y, int scrn, const byte *patch, int patchlen, bool flipped, const byte *outr)
+{
+    int bufh = V_ScreenHeight(scrn);
+    if (bufh == 0)
+        return;
+    target_t t{screens[scrn], bufh, nullptr, 0};
+    DrawPatch(x, y, t, patch, patchlen, flipped, outr);
 }
 
 bool RectInside(int x, int y, int scrn, int width, int height)
@@ -263,13 +304,17 @@ void V_Init()
 
 void V_Reset()
 {
+    v_drawgen++;
     for (byte *&s : screens)
         s = nullptr;
     screens123 = nullptr;
 }
 
+unsigned v_drawgen = 1;
+
 void V_InitColorTranslation()
 {
+    v_drawgen++;
     for (const crdef_t *p = crdefs; p->name; p++)
     {
         int lump = W_CheckNumForName(p->name);
@@ -285,15 +330,15 @@ bool V_PatchInfo(const byte *patch, int patchlen, patchinfo_t *info)
 {
     if (!patch || patchlen < 8)
         return false;
-    ByteReader r(patch, (size_t)patchlen, "picture");
-    info->width = r.s16le();
-    info->height = r.s16le();
-    info->leftoffset = r.s16le();
-    info->topoffset = r.s16le();
+    auto s16 = [patch](int at) { return (int)(int16_t)(uint16_t)(patch[at] | patch[at + 1] << 8); };
+    info->width = s16(0);
+    info->height = s16(2);
+    info->leftoffset = s16(4);
+    info->topoffset = s16(6);
     if (info->width < 0 || info->height < 0)
         return false;
     // The whole column table must be inside the lump.
-    return r.has(4 * (size_t)info->width);
+    return (size_t)patchlen - 8 >= 4 * (size_t)info->width;
 }
 
 bool V_PatchInfoNum(int lump, patchinfo_t *info)
@@ -309,6 +354,22 @@ void V_DrawPatchGeneral(int x, int y, int scrn, const byte *patch, int patchlen,
 void V_DrawPatchTranslated(int x, int y, int scrn, const byte *patch, int patchlen, const byte *outr)
 {
     DrawPatch(x, y, scrn, patch, patchlen, false, outr == cr_red ? nullptr : outr);
+}
+
+bool V_DrawPatchTranslatedMasked(int x, int y, byte *buf, byte *mask, int bufh, const byte *patch, int patchlen,
+                                 const byte *outr, int box[4])
+{
+    if (!buf || !mask || bufh <= 0)
+        return false;
+    target_t t{buf, bufh, mask, 0};
+    int width = 0;
+    if (!DrawPatch(x, y, t, patch, patchlen, false, outr == cr_red ? nullptr : outr, &width))
+        return false;
+    box[0] = x;
+    box[1] = y;
+    box[2] = x + width;
+    box[3] = t.rowend > y ? t.rowend : y;
+    return true;
 }
 
 void V_DrawPatchNum(int x, int y, int scrn, int lump, bool flipped)

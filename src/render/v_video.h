@@ -76,6 +76,16 @@ inline void V_DrawPatchFlipped(int x, int y, int scrn, const byte *patch, int pa
 {
     V_DrawPatchGeneral(x, y, scrn, patch, patchlen, true);
 }
+// Draws a picture as V_DrawPatchTranslated does, but into a buffer of one's
+// own (SCREENWIDTH wide, bufh rows), setting mask to 0xff under every pixel
+// written. On success box holds the columns x0, x1 and rows y0, y1 (end
+// exclusive) that can have been written; false when nothing was drawn.
+bool V_DrawPatchTranslatedMasked(int x, int y, byte *buf, byte *mask, int bufh, const byte *patch, int patchlen,
+                                 const byte *outr, int box[4]);
+// Drawings kept for reuse (status bar numbers, text lines) hold the value of
+// this counter; it changes whenever the pictures or colour translations they
+// were drawn from may have been loaded anew.
+extern unsigned v_drawgen;
 // The same by lump number (cached PU_CACHE) or by name (fatal when missing).
 void V_DrawPatchNum(int x, int y, int scrn, int lump, bool flipped = false);
 void V_DrawPatchTranslatedNum(int x, int y, int scrn, int lump, const byte *outr);
