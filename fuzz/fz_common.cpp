@@ -11,6 +11,7 @@
 #include "p_setup.h"
 #include "p_spec.h"
 #include "r_data.h"
+#include "r_main.h"
 #include "v_video.h"
 #include "vornstat.h"
 #include "w_wad.h"
@@ -59,6 +60,7 @@ void Begin()
     // First: the automap hands its pictures back to the zone itself.
     AM_Reset();
     W_Reset();
+    R_ResetView();
     R_ResetData();
     V_Reset();
     M_ResetDefaults();

@@ -6,10 +6,12 @@
 
 #include "d_player.h"
 #include "g_game.h"
+#include "i_system.h"
 #include "m_misc.h"
 #include "p_setup.h"
 #include "p_tick.h"
 #include "r_data.h"
+#include "r_main.h"
 #include "v_video.h"
 #include "vornstat.h"
 #include "w_wad.h"
@@ -53,13 +55,17 @@ int FZ_Wad(const uint8_t *data, size_t size)
 // first map; the renderer's data is loaded from the sample game and the
 // level set-up precaches what the map names (its textures, flats and
 // things' sprites, as the game does), then a few seconds of play with the
-// player walking, turning and firing.
+// player walking, turning and firing, and one frame of the 3-D view drawn
+// from where the player ends up, over the whole screen and with the status
+// bar's view size.
 int FZ_Map(const uint8_t *data, size_t size)
 {
     return fuzz::Run([&] {
         fuzz::LoadWads({fuzz::SampleIwad(), fuzz::WriteTemp("input.wad", data, size)});
         translucency = 0;
-        R_InitData();
+        R_Init();
+        P_Init();
+        V_Init();
         precache = true;
         gamemode = commercial;
         gameskill = sk_hard;
@@ -79,6 +85,14 @@ int FZ_Map(const uint8_t *data, size_t size)
             P_Ticker();
             gametic++;
         }
+        I_GetTime = [] { return 0; }; // the view polls the network: no tic is due
+        if (players[0].mo)
+            for (int blocks : {11, 10})
+            {
+                R_SetViewSize(blocks);
+                R_ExecuteSetViewSize();
+                R_RenderPlayerView(&players[0]);
+            }
     });
 }
 

@@ -327,6 +327,14 @@ void R_ClearClipSegs()
     newend = 2;
 }
 
+void R_ResetBsp()
+{
+    drawsegs = nullptr;
+    drawsegcols = nullptr; // grown with drawsegs
+    maxdrawsegs = 0;
+    ds_p = 0;
+}
+
 void R_ClearDrawSegs()
 {
     ds_p = 0;

@@ -22,5 +22,7 @@ extern int maxdrawsegs;
 
 void R_ClearClipSegs();
 void R_ClearDrawSegs();
+// Forgets the draw segment pool (its zone block is left to Z_Reset).
+void R_ResetBsp();
 void R_RenderBSPNode(int bspnum);
 sector_t *R_FakeFlat(sector_t *sec, sector_t *tempsec, int *floorlightlevel, int *ceilinglightlevel, bool back);

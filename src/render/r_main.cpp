@@ -232,6 +232,16 @@ void R_HOMFlash()
 }
 } // namespace
 
+void R_ResetView()
+{
+    R_ResetBsp();
+    R_ResetPlanes();
+    R_ResetThings();
+    c_zlight = nullptr;
+    c_scalelight = nullptr;
+    translationtables = nullptr;
+}
+
 void R_Init()
 {
     R_InitData();

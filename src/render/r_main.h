@@ -73,6 +73,10 @@ extern int framecount;
 extern int validcount;
 
 void R_Init();
+// Forgets every pool of the view (draw segments, visplanes, openings,
+// sprites, the light and translation tables); their zone blocks are left
+// to Z_Reset.
+void R_ResetView();
 void R_SetViewSize(int blocks);
 void R_ExecuteSetViewSize();
 void R_RenderPlayerView(player_t *player);

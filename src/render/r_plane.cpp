@@ -342,6 +342,19 @@ void R_InitPlanes()
     // Nothing to do: visplanes and the openings pool are made on demand.
 }
 
+void R_ResetPlanes()
+{
+    std::memset(visplanes, 0, sizeof visplanes);
+    freehead = nullptr;
+    freetail = &freehead;
+    std::memset(keychains, 0, sizeof keychains);
+    planestamp = 0;
+    floorplane = ceilingplane = nullptr;
+    openings = nullptr;
+    maxopenings = 0;
+    lastopening = 0;
+}
+
 void R_ClearPlanes()
 {
     for (int i = 0; i < viewwidth; i++)

@@ -35,6 +35,9 @@ void R_EnsureOpenings(int n);
 
 void R_InitPlanes();
 void R_ClearPlanes();
+// Forgets the visplanes, their free list and the openings pool (their zone
+// blocks are left to Z_Reset).
+void R_ResetPlanes();
 visplane_t *R_FindPlane(fixed_t height, int picnum, int lightlevel, fixed_t xoffs, fixed_t yoffs);
 visplane_t *R_CheckPlane(visplane_t *pl, int start, int stop);
 void R_DrawPlanes();

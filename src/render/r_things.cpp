@@ -732,6 +732,24 @@ void R_InitSprites(const char *const *namelist)
     R_InitSpriteDefs(namelist);
 }
 
+void R_ResetThings()
+{
+    numsprites = 0;
+    sprites = nullptr;
+    vissprites = nullptr;
+    num_vissprite = 0;
+    num_vissprite_alloc = 0;
+    vissprite_ptrs = nullptr;
+    num_vissprite_ptrs = 0;
+    sortkeys = nullptr;
+    num_sortkeys = 0;
+    clipwalls = nullptr;
+    wallkinds = nullptr;
+    maxclipwalls = 0;
+    for (wallbands_t &wb : wallbands)
+        wb = wallbands_t{};
+}
+
 void R_ClearSprites()
 {
     num_vissprite = 0;

@@ -57,6 +57,8 @@ extern int16_t screenheightarray[MAX_SCREEN_WIDTH];
 
 void R_InitSprites(const char *const *namelist);
 void R_ClearSprites();
+// Forgets the sprite pools and clip lists (their zone blocks are left to Z_Reset).
+void R_ResetThings();
 void R_AddSprites(sector_t *sec);
 void R_DrawMasked();
 void R_DrawMaskedColumn(const byte *column);
