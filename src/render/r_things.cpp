@@ -184,6 +184,8 @@ void R_DrawVisSprite(const vissprite_t *vis)
     // A resident sprite lump is used where it is; its cache pointer is
     // cleared whenever the zone purges it.
     const int lump = vis->patch + firstspritelump;
+    if ((unsigned)lump >= (unsigned)numlumps)
+        I_Error("R_DrawVisSprite: sprite lump %i out of range", lump);
     const byte *patch = (const byte *)lumpcache[lump];
     if (!patch)
         patch = (const byte *)W_CacheLumpNum(lump, PU_CACHE);
