@@ -219,6 +219,38 @@ inline void DrawRows(byte *dest, int count, uint32_t f, uint32_t step, int shift
     }
 }
 
+// Pixel i of eight, from the rows or offsets stored at idx: the straight-line
+// code of the last one to seven pixels (count below 8) or of all eight.
+template <typename Pixel> inline void EightOrFewer(int count, Pixel pixel)
+{
+    switch (count < 8 ? count : 8)
+    {
+    case 8:
+        pixel(7);
+        [[fallthrough]];
+    case 7:
+        pixel(6);
+        [[fallthrough]];
+    case 6:
+        pixel(5);
+        [[fallthrough]];
+    case 5:
+        pixel(4);
+        [[fallthrough]];
+    case 4:
+        pixel(3);
+        [[fallthrough]];
+    case 3:
+        pixel(2);
+        [[fallthrough]];
+    case 2:
+        pixel(1);
+        [[fallthrough]];
+    default:
+        pixel(0);
+    }
+}
+
 // The starting texture position of the column in 16.16 rows, wrapping as
 // 32-bit sums do.
 inline uint32_t ColumnFrac()
@@ -279,38 +311,6 @@ template <typename Put> inline void DrawWrapped(byte *dest, int count, Put put)
 }
 
 #if defined(TAVLIN_DRAW_AVX2)
-// Pixel i of eight, from the rows or offsets stored at idx: the straight-line
-// code of the last one to seven pixels (count below 8) or of all eight.
-template <typename Pixel> inline void EightOrFewer(int count, Pixel pixel)
-{
-    switch (count < 8 ? count : 8)
-    {
-    case 8:
-        pixel(7);
-        [[fallthrough]];
-    case 7:
-        pixel(6);
-        [[fallthrough]];
-    case 6:
-        pixel(5);
-        [[fallthrough]];
-    case 5:
-        pixel(4);
-        [[fallthrough]];
-    case 4:
-        pixel(3);
-        [[fallthrough]];
-    case 3:
-        pixel(2);
-        [[fallthrough]];
-    case 2:
-        pixel(1);
-        [[fallthrough]];
-    default:
-        pixel(0);
-    }
-}
-
 // Where the processor has AVX2, the rows of eight pixels (and the flat
 // offsets of eight span pixels) come from one 256-bit register: one shift,
 // one store and one add for eight pixels. The lookups stay scalar: gathers
@@ -473,29 +473,7 @@ inline void DrawSpanRows(byte *dest, int count, uint32_t position, uint32_t step
         if (count == 0)
             return;
         offsets();
-        switch (count)
-        {
-        case 7:
-            dest[6] = colormap[source[spots[6]]];
-            [[fallthrough]];
-        case 6:
-            dest[5] = colormap[source[spots[5]]];
-            [[fallthrough]];
-        case 5:
-            dest[4] = colormap[source[spots[4]]];
-            [[fallthrough]];
-        case 4:
-            dest[3] = colormap[source[spots[3]]];
-            [[fallthrough]];
-        case 3:
-            dest[2] = colormap[source[spots[2]]];
-            [[fallthrough]];
-        case 2:
-            dest[1] = colormap[source[spots[1]]];
-            [[fallthrough]];
-        default:
-            dest[0] = colormap[source[spots[0]]];
-        }
+        EightOrFewer(count, [&](int i) { dest[i] = colormap[source[spots[i]]]; });
         return;
     }
 #else
