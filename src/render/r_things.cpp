@@ -14,8 +14,13 @@
 #include "z_zone.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 int numsprites;
 spritedef_t *sprites;
@@ -166,6 +171,10 @@ vissprite_t *R_NewVisSprite()
     return &vissprites[num_vissprite++];
 }
 
+// Bands of 16 view columns: the sprite clipper's unit.
+constexpr int BAND_SHIFT = 4;
+constexpr int MAX_BANDS = (MAX_SCREEN_WIDTH + (1 << BAND_SHIFT) - 1) >> BAND_SHIFT;
+
 // Sprite lumps were checked whole when the sprites were set up (width,
 // column offsets and every column's posts inside the lump), so their
 // header and offsets are read directly.
@@ -179,7 +188,55 @@ inline uint32_t ColumnOffset(const byte *pic, int c)
     return RdU32LE(pic + 8 + 4 * c);
 }
 
-void R_DrawVisSprite(const vissprite_t *vis)
+// What the posts of one column are drawn with: the column's screen placement
+// and the rows left open between its clips (rows ceilingclip + 1 to
+// floorclip - 1).
+struct postdraw_t
+{
+    fixed_t top;      // the screen row of texel 0, fixed point
+    fixed_t scale;    // screen rows per texel
+    fixed_t iscale;   // texels per screen row
+    fixed_t texturemid;
+    int viewheight, centery;
+};
+
+// Draws the posts of a column through colfunc between the clips. A post is
+// drawn when some of its rows are open and the rows drawn read only the
+// post's pixels (and its pads): a post whose projection overflowed is not
+// drawn.
+inline void DrawPosts(const byte *column, const postdraw_t &pd, int floorclip, int ceilingclip)
+{
+    for (; column[0] != 0xff; column += column[1] + 4)
+    {
+        const int topdelta = column[0], length = column[1];
+        const fixed_t topscreen = pd.top + pd.scale * topdelta;
+        const fixed_t bottomscreen = topscreen + pd.scale * length;
+
+        int yl = (topscreen + FIXED_ONE - 1) >> FIXED_SHIFT;
+        int yh = (bottomscreen - 1) >> FIXED_SHIFT;
+        if (yh >= floorclip)
+            yh = floorclip - 1;
+        if (yl <= ceilingclip)
+            yl = ceilingclip + 1;
+        if (yl > yh || yh >= pd.viewheight)
+            continue;
+
+        const fixed_t texturemid = pd.texturemid - (topdelta << FIXED_SHIFT);
+        const int64_t f0 = (int64_t)texturemid + (int64_t)(yl - pd.centery) * pd.iscale;
+        const int64_t f1 = f0 + (int64_t)(yh - yl) * pd.iscale;
+        if (f0 < -FIXED_ONE || f1 >= ((int64_t)length + 1) << FIXED_SHIFT)
+            continue;
+        dc_yl = yl;
+        dc_yh = yh;
+        dc_source = column + 3;
+        dc_texturemid = texturemid;
+        colfunc();
+    }
+}
+
+// The picture of a vissprite with columns x1..x2 (x1 <= x2). Fatal when a
+// column would fall outside it.
+const byte *SpritePicture(const vissprite_t *vis)
 {
     // A resident sprite lump is used where it is; its cache pointer is
     // cleared whenever the zone purges it.
@@ -190,6 +247,34 @@ void R_DrawVisSprite(const vissprite_t *vis)
     if (!patch)
         patch = (const byte *)W_CacheLumpNum(lump, PU_CACHE);
     const int width = PictureWidth(patch);
+
+    // The texture column of view column x is (startfrac + (x - x1) *
+    // xiscale) >> 16 in wrapping 32-bit arithmetic. When both ends lie in
+    // the picture without wrapping, every column between them does too.
+    const int64_t last = (int64_t)vis->startfrac + (int64_t)(vis->x2 - vis->x1) * vis->xiscale;
+    const int64_t limit = (int64_t)width << FIXED_SHIFT;
+    if (vis->startfrac < 0 || vis->startfrac >= limit || last < 0 || last >= limit)
+    {
+        uint32_t frac = (uint32_t)vis->startfrac;
+        for (int x = vis->x1; x <= vis->x2; x++, frac += (uint32_t)vis->xiscale)
+        {
+            const int texturecolumn = (int32_t)frac >> FIXED_SHIFT;
+            if (texturecolumn < 0 || texturecolumn >= width)
+                I_Error("R_DrawSpriteRange: bad texturecolumn");
+        }
+    }
+    return patch;
+}
+
+// Draws a vissprite (of its picture) between the clip arrays, indexed by
+// view column. With open, only the columns whose bits are set are drawn (bit
+// i of open[k] for column 16 * (x1 / 16 + k) + i): the others have no open
+// row.
+void R_DrawVisSprite(const vissprite_t *vis, const byte *patch, const int16_t *floorclip,
+                     const int16_t *ceilingclip, const uint16_t *open = nullptr)
+{
+    const int x1 = vis->x1, x2 = vis->x2;
+    const uint32_t startfrac = (uint32_t)vis->startfrac, step = (uint32_t)vis->xiscale;
 
     dc_colormap = vis->colormap;
     if (!dc_colormap)
@@ -205,19 +290,27 @@ void R_DrawVisSprite(const vissprite_t *vis)
         tranmap = main_tranmap;
     }
 
-    dc_iscale = FixedDiv(FIXED_ONE, vis->scale);
+    dc_iscale = vis->iscale;
     dc_texturemid = vis->texturemid;
-    fixed_t frac = vis->startfrac;
+    dc_texheight = 0;
     spryscale = vis->scale;
     sprtopscreen = centeryfrac - FixedMul(dc_texturemid, spryscale);
+    const postdraw_t pd = {sprtopscreen, spryscale, dc_iscale, dc_texturemid, viewheight, centery};
 
-    for (dc_x = vis->x1; dc_x <= vis->x2; dc_x++, frac += vis->xiscale)
-    {
-        int texturecolumn = frac >> FIXED_SHIFT;
-        if (texturecolumn < 0 || texturecolumn >= width)
-            I_Error("R_DrawSpriteRange: bad texturecolumn");
-        R_DrawMaskedColumn(patch + ColumnOffset(patch, texturecolumn));
-    }
+    auto column = [&](int x) {
+        const uint32_t frac = startfrac + (uint32_t)(x - x1) * step;
+        dc_x = x;
+        DrawPosts(patch + ColumnOffset(patch, (int32_t)frac >> FIXED_SHIFT), pd, floorclip[x], ceilingclip[x]);
+    };
+    if (!open)
+        for (int x = x1; x <= x2; x++)
+            column(x);
+    else
+        for (int b = x1 >> BAND_SHIFT, k = 0; b <= x2 >> BAND_SHIFT; b++, k++)
+            for (unsigned m = open[k]; m; m &= m - 1)
+                column((b << BAND_SHIFT) + std::countr_zero(m));
+
+    dc_texturemid = pd.texturemid;
     colfunc = R_DrawColumn;
 }
 
@@ -294,6 +387,7 @@ void R_ProjectSprite(mobj_t *thing)
     vis->x1 = x1 < 0 ? 0 : x1;
     vis->x2 = x2 >= viewwidth ? viewwidth - 1 : x2;
     fixed_t iscale = FixedDiv(FIXED_ONE, xscale);
+    vis->iscale = iscale;
     if (flip)
     {
         vis->startfrac = spritewidth[lump] - 1;
@@ -364,6 +458,7 @@ void R_DrawPSprite(const pspdef_t *psp, int sprite, int64_t frame)
     vis->x1 = x1 < 0 ? 0 : x1;
     vis->x2 = x2 >= viewwidth ? viewwidth - 1 : x2;
     vis->scale = pspritescale;
+    vis->iscale = FixedDiv(FIXED_ONE, pspritescale);
     vis->gx = vis->gy = vis->gz = vis->gzt = 0;
     if (flip)
     {
@@ -389,7 +484,7 @@ void R_DrawPSprite(const pspdef_t *psp, int sprite, int64_t frame)
     else
         vis->colormap = spritelights[MAX_LIGHT_SCALE - 1];
 
-    R_DrawVisSprite(vis);
+    R_DrawVisSprite(vis, SpritePicture(vis), mfloorclip, mceilingclip);
 }
 
 void R_DrawPlayerSprites()
@@ -406,195 +501,246 @@ void R_DrawPlayerSprites()
 }
 
 // The walls that may clip sprites or have masked parts, gathered once per
-// frame: a compact record per draw segment, and for each thing a wall can
-// do to a sprite, per band of 16 view columns, the list of the walls that
-// can do it and whose column range overlaps the band, in drawing order. A
-// sprite then looks only at the walls of its own bands, and for each thing
-// only at the walls that can do it.
-constexpr int BAND_SHIFT = 4;
-constexpr int MAX_BANDS = (MAX_SCREEN_WIDTH + (1 << BAND_SHIFT) - 1) >> BAND_SHIFT;
-// Sprites spanning more bands than this scan the list of all walls (band
-// number MAX_BANDS) instead.
+// frame. Per band of 16 view columns, for each way a wall can cut a sprite
+// (at its bottom or its top, when in front of it), the list of the walls
+// that can do it and overlap the band, in drawing order, each with what the
+// sprite clipper reads of it; and the list of the walls with masked parts.
+// A sprite then looks only at the walls of its own bands.
+
+// Sprites spanning more bands than this scan the list of all masked walls
+// (band number MAX_BANDS) instead of merging their bands' lists.
 constexpr int MAX_MERGED_BANDS = 6;
 
-// What a wall can do to a sprite: cut the sprite's bottom or top (when in
-// front of it), or draw its masked part first (when behind it). These are
-// independent of each other: each reads and writes its own data.
+// The two ways a wall cuts a sprite. Each reads and writes its own data.
 enum
 {
-    WALL_CLIPS_BOTTOM,
-    WALL_CLIPS_TOP,
-    WALL_MASKED,
-    NUM_WALL_KINDS
+    CUT_BOTTOM,
+    CUT_TOP,
+    NUM_CUTS
 };
 
-struct clipwall_t
+// A wall in a band's list of walls that cut sprites one way.
+struct cutwall_t
+{
+    fixed_t silheight;      // bsilheight (bottom lists) or tsilheight (top lists)
+    fixed_t scale;          // the larger end scale
+    fixed_t lowscale;       // the smaller end scale
+    fixed_t tailscale;      // the largest scale from this entry to the end of its list
+    uint32_t cols;          // the wall's columns in the band: bit i for column 16 * band + i
+    const int16_t *clip;    // sprbottomclip or sprtopclip, indexed by view column
+    const seg_t *curline;
+};
+
+// Per way: the band lists one after the other. A wall whose larger scale is
+// below a sprite's is behind it, so a sprite's scan can skip the tail of a
+// list where the largest scale is below its own.
+struct cutlists_t
+{
+    int start[MAX_BANDS + 1];
+    cutwall_t *walls;
+    int maxwalls;
+};
+cutlists_t cutlists[NUM_CUTS];
+
+// A wall with a masked part, by draw segment number.
+struct maskedwall_t
 {
     int x1, x2;
-    fixed_t bsilheight, tsilheight;
     fixed_t scale, lowscale; // the larger and the smaller end scale
     drawseg_t *ds;
 };
+maskedwall_t *maskedwalls;
+int maxmaskedwalls;
 
-clipwall_t *clipwalls;
-byte *wallkinds; // per draw segment: its kinds as bits, 0 for none
-int maxclipwalls;
+// Per band the list of masked walls, in drawing order (band MAX_BANDS lists
+// every one).
+int maskedstart[MAX_BANDS + 2];
+int *maskedlist;
+int maxmaskedlist;
 
-// Per kind: the band lists one after the other (band MAX_BANDS lists every
-// wall of the kind), and per list entry the largest scale of the entries
-// from it to the end of its list. A wall whose larger scale is below a
-// sprite's is behind it, so a sprite's scan for clipping walls can skip the
-// tail of a list where that largest scale is below its own.
-struct wallbands_t
-{
-    int start[MAX_BANDS + 2];
-    int *walls;
-    fixed_t *tailscale;
-    int maxwalls;
-};
-wallbands_t wallbands[NUM_WALL_KINDS];
+// Per draw segment while the lists are built: the ways it cuts sprites as
+// bits, bit NUM_CUTS when it has a masked part; 0 for none.
+byte *wallkinds;
+int maxwallkinds;
 
 unsigned WallKinds(const drawseg_t *ds)
 {
     unsigned k = 0;
     if ((ds->silhouette & SILHOUETTE_BOTTOM) && ds->sprbottomclip != CLIP_NONE)
-        k |= 1u << WALL_CLIPS_BOTTOM;
+        k |= 1u << CUT_BOTTOM;
     if ((ds->silhouette & SILHOUETTE_TOP) && ds->sprtopclip != CLIP_NONE)
-        k |= 1u << WALL_CLIPS_TOP;
+        k |= 1u << CUT_TOP;
     if (ds->maskedtexturecol != CLIP_NONE)
-        k |= 1u << WALL_MASKED;
+        k |= 1u << NUM_CUTS;
     return k;
+}
+
+template <typename T> void Grow(T *&array, int &max, int need)
+{
+    if (need > max)
+    {
+        max = need * 2;
+        array = (T *)Z_Realloc(array, (size_t)max * sizeof(T), PU_STATIC, nullptr);
+    }
 }
 
 void R_BuildSegBands()
 {
-    if (ds_p > maxclipwalls)
-    {
-        maxclipwalls = ds_p * 2;
-        clipwalls =
-            (clipwall_t *)Z_Realloc(clipwalls, (size_t)maxclipwalls * sizeof(*clipwalls), PU_STATIC, nullptr);
-        wallkinds = (byte *)Z_Realloc(wallkinds, (size_t)maxclipwalls, PU_STATIC, nullptr);
-    }
+    Grow(wallkinds, maxwallkinds, ds_p);
 
-    int count[NUM_WALL_KINDS][MAX_BANDS + 1] = {};
+    // Counts per band: differences for the cut lists (a wall adds one at its
+    // first band and takes it away past its last), counts for the masked.
+    int cuts[NUM_CUTS][MAX_BANDS + 1] = {};
+    int masked[MAX_BANDS + 1] = {};
+    bool anymasked = false;
     for (int i = 0; i < ds_p; i++)
     {
-        drawseg_t *ds = &drawsegs[i];
+        const drawseg_t *ds = &drawsegs[i];
         const int x1 = ds->x1 < 0 ? 0 : ds->x1;
         const int x2 = ds->x2 >= MAX_SCREEN_WIDTH ? MAX_SCREEN_WIDTH - 1 : ds->x2;
         const unsigned k = x1 <= x2 ? WallKinds(ds) : 0;
         wallkinds[i] = (byte)k;
         if (!k)
             continue;
-        clipwall_t *w = &clipwalls[i];
-        w->x1 = x1;
-        w->x2 = x2;
-        w->bsilheight = ds->bsilheight;
-        w->tsilheight = ds->tsilheight;
-        w->scale = ds->scale1 > ds->scale2 ? ds->scale1 : ds->scale2;
-        w->lowscale = ds->scale1 > ds->scale2 ? ds->scale2 : ds->scale1;
-        w->ds = ds;
-        for (int kind = 0; kind < NUM_WALL_KINDS; kind++)
-            if (k & (1u << kind))
+        const int b1 = x1 >> BAND_SHIFT, b2 = x2 >> BAND_SHIFT;
+        for (int cut = 0; cut < NUM_CUTS; cut++)
+            if (k & (1u << cut))
             {
-                for (int b = x1 >> BAND_SHIFT; b <= x2 >> BAND_SHIFT; b++)
-                    count[kind][b]++;
-                count[kind][MAX_BANDS]++;
+                cuts[cut][b1]++;
+                cuts[cut][b2 + 1]--;
             }
+        if (k & (1u << NUM_CUTS))
+        {
+            for (int b = b1; b <= b2; b++)
+                masked[b]++;
+            anymasked = true;
+        }
     }
-    for (int kind = 0; kind < NUM_WALL_KINDS; kind++)
+
+    for (int cut = 0; cut < NUM_CUTS; cut++)
     {
-        wallbands_t *wb = &wallbands[kind];
-        int total = 0;
-        for (int b = 0; b <= MAX_BANDS; b++)
+        cutlists_t *cl = &cutlists[cut];
+        int total = 0, inband = 0;
+        for (int b = 0; b < MAX_BANDS; b++)
         {
-            wb->start[b] = total;
-            total += count[kind][b];
-            count[kind][b] = wb->start[b];
+            inband += cuts[cut][b];
+            cl->start[b] = total;
+            cuts[cut][b] = total; // the next free entry of band b
+            total += inband;
         }
-        wb->start[MAX_BANDS + 1] = total;
-        if (total > wb->maxwalls)
-        {
-            wb->maxwalls = total * 2;
-            wb->walls = (int *)Z_Realloc(wb->walls, (size_t)wb->maxwalls * sizeof(int), PU_STATIC, nullptr);
-            wb->tailscale =
-                (fixed_t *)Z_Realloc(wb->tailscale, (size_t)wb->maxwalls * sizeof(fixed_t), PU_STATIC, nullptr);
-        }
+        cl->start[MAX_BANDS] = total;
+        Grow(cl->walls, cl->maxwalls, total);
     }
+
+    int nmasked = 0;
+    if (anymasked)
+    {
+        Grow(maskedwalls, maxmaskedwalls, ds_p);
+        int total = 0;
+        for (int b = 0; b < MAX_BANDS; b++)
+        {
+            maskedstart[b] = total;
+            total += masked[b];
+            masked[b] = maskedstart[b];
+        }
+        maskedstart[MAX_BANDS] = total;
+        for (int i = 0; i < ds_p; i++)
+            nmasked += (wallkinds[i] >> NUM_CUTS) & 1;
+        total += nmasked;
+        maskedstart[MAX_BANDS + 1] = total;
+        masked[MAX_BANDS] = maskedstart[MAX_BANDS];
+        Grow(maskedlist, maxmaskedlist, total);
+    }
+    else
+        for (int b = 0; b <= MAX_BANDS + 1; b++)
+            maskedstart[b] = 0;
+
     for (int i = 0; i < ds_p; i++)
     {
         const unsigned k = wallkinds[i];
         if (!k)
             continue;
-        const clipwall_t *w = &clipwalls[i];
-        for (int kind = 0; kind < NUM_WALL_KINDS; kind++)
-            if (k & (1u << kind))
+        drawseg_t *ds = &drawsegs[i];
+        const int x1 = ds->x1 < 0 ? 0 : ds->x1;
+        const int x2 = ds->x2 >= MAX_SCREEN_WIDTH ? MAX_SCREEN_WIDTH - 1 : ds->x2;
+        const int b1 = x1 >> BAND_SHIFT, b2 = x2 >> BAND_SHIFT;
+        const fixed_t scale = ds->scale1 > ds->scale2 ? ds->scale1 : ds->scale2;
+        const fixed_t lowscale = ds->scale1 > ds->scale2 ? ds->scale2 : ds->scale1;
+        for (int cut = 0; cut < NUM_CUTS; cut++)
+        {
+            if (!(k & (1u << cut)))
+                continue;
+            cutwall_t w;
+            w.silheight = cut == CUT_BOTTOM ? ds->bsilheight : ds->tsilheight;
+            w.scale = scale;
+            w.lowscale = lowscale;
+            w.tailscale = 0;
+            w.clip = R_DrawSegClip(cut == CUT_BOTTOM ? ds->sprbottomclip : ds->sprtopclip);
+            w.curline = ds->curline;
+            cutwall_t *walls = cutlists[cut].walls;
+            for (int b = b1; b <= b2; b++)
             {
-                int *walls = wallbands[kind].walls;
-                for (int b = w->x1 >> BAND_SHIFT; b <= w->x2 >> BAND_SHIFT; b++)
-                    walls[count[kind][b]++] = i;
-                walls[count[kind][MAX_BANDS]++] = i;
+                uint32_t cols = 0xffff;
+                if (b == b1)
+                    cols &= 0xffffu << (x1 & 15);
+                if (b == b2)
+                    cols &= 0xffffu >> (15 - (x2 & 15));
+                w.cols = cols;
+                walls[cuts[cut][b]++] = w;
             }
+        }
+        if (k & (1u << NUM_CUTS))
+        {
+            maskedwalls[i] = {x1, x2, scale, lowscale, ds};
+            for (int b = b1; b <= b2; b++)
+                maskedlist[masked[b]++] = i;
+            maskedlist[masked[MAX_BANDS]++] = i;
+        }
     }
-    for (int kind : {WALL_CLIPS_BOTTOM, WALL_CLIPS_TOP})
+
+    for (int cut = 0; cut < NUM_CUTS; cut++)
     {
-        wallbands_t *wb = &wallbands[kind];
-        for (int b = 0; b <= MAX_BANDS; b++)
+        cutlists_t *cl = &cutlists[cut];
+        for (int b = 0; b < MAX_BANDS; b++)
         {
             fixed_t m = INT32_MIN;
-            for (int p = wb->start[b + 1] - 1; p >= wb->start[b]; p--)
+            for (int p = cl->start[b + 1] - 1; p >= cl->start[b]; p--)
             {
-                const fixed_t sc = clipwalls[wb->walls[p]].scale;
-                m = sc > m ? sc : m;
-                wb->tailscale[p] = m;
+                m = cl->walls[p].scale > m ? cl->walls[p].scale : m;
+                cl->walls[p].tailscale = m;
             }
         }
     }
 }
 
-// The end of band b's list of the kind for a sprite of the scale: past it
-// every wall is behind the sprite (for the clipping kinds only).
-inline int BandEnd(const wallbands_t *wb, int kind, int b, fixed_t scale)
+// True when the wall is behind the sprite: its larger scale is below the
+// sprite's, or its smaller one is and the sprite is on its front side.
+inline bool WallBehind(fixed_t scale, fixed_t lowscale, const seg_t *curline, const vissprite_t *spr)
 {
-    int lo = wb->start[b], hi = wb->start[b + 1];
-    if (kind == WALL_MASKED)
-        return hi;
-    const fixed_t *tail = wb->tailscale;
-    while (lo < hi)
-    {
-        const int mid = (lo + hi) >> 1;
-        if (tail[mid] >= scale)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo;
+    return scale < spr->scale || (lowscale < spr->scale && !R_PointOnSegSide(spr->gx, spr->gy, curline));
 }
 
-// Calls f(w) for every wall w of the kind that may overlap columns x1..x2
-// (and, for the clipping kinds, may be in front of a sprite of the scale),
-// from the last drawn to the first, each once, until f returns false.
-template <typename F> inline void ForEachWallBackwards(int kind, int x1, int x2, fixed_t scale, F f)
+// Calls f(w) for every masked wall w that may overlap columns x1..x2, from
+// the last drawn to the first, each once.
+template <typename F> inline void ForEachMaskedWallBackwards(int x1, int x2, F f)
 {
-    const wallbands_t *wb = &wallbands[kind];
-    const int *start = wb->start, *walls = wb->walls;
+    const int *start = maskedstart, *walls = maskedlist;
     int b1 = x1 >> BAND_SHIFT, b2 = x2 >> BAND_SHIFT;
-    if (b1 > b2)
+    if (start[MAX_BANDS + 1] == 0)
         return;
     if (b2 - b1 >= MAX_MERGED_BANDS)
         b1 = b2 = MAX_BANDS;
     if (b1 == b2)
     {
-        for (int p = BandEnd(wb, kind, b1, scale) - 1; p >= start[b1]; p--)
-            if (!f(&clipwalls[walls[p]]))
-                return;
+        for (int p = start[b1 + 1] - 1; p >= start[b1]; p--)
+            f(&maskedwalls[walls[p]]);
         return;
     }
     // Merge the bands' lists (each ascending), highest index first.
     int pos[MAX_MERGED_BANDS];
     const int nb = b2 - b1 + 1;
     for (int k = 0; k < nb; k++)
-        pos[k] = BandEnd(wb, kind, b1 + k, scale) - 1;
+        pos[k] = start[b1 + k + 1] - 1;
     for (;;)
     {
         int best = -1;
@@ -606,71 +752,120 @@ template <typename F> inline void ForEachWallBackwards(int kind, int x1, int x2,
         for (int k = 0; k < nb; k++)
             if (pos[k] >= start[b1 + k] && walls[pos[k]] == best)
                 pos[k]--;
-        if (!f(&clipwalls[best]))
+        f(&maskedwalls[best]);
+    }
+}
+
+// Clips the columns of band b whose bits are set in open, of the clip
+// array's band (clip[i] for column 16 * b + i), by the walls of the band
+// that cut the sprite that way: each column takes the value of the last
+// drawn wall in front of the sprite that cuts it. A wall's value of -2
+// leaves the column to the walls drawn before it. Columns that no wall
+// cuts keep what they hold.
+template <int Cut> inline void CutBand(int16_t *clip, int b, unsigned open, const vissprite_t *spr)
+{
+    const cutlists_t *cl = &cutlists[Cut];
+    const cutwall_t *walls = cl->walls;
+    const fixed_t scale = spr->scale;
+    // The end of the list past which every wall is behind the sprite.
+    int lo = cl->start[b], hi = cl->start[b + 1];
+    const int first = lo;
+    while (lo < hi)
+    {
+        const int mid = (lo + hi) >> 1;
+        if (walls[mid].tailscale >= scale)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const int base = b << BAND_SHIFT;
+    for (int p = lo - 1; p >= first; p--)
+    {
+        const cutwall_t *w = &walls[p];
+        unsigned cols = w->cols & open;
+        if (!cols)
+            continue;
+        if (Cut == CUT_BOTTOM ? spr->gz >= w->silheight : spr->gzt <= w->silheight)
+            continue;
+        if (WallBehind(w->scale, w->lowscale, w->curline, spr))
+            continue;
+        const int16_t *wall = w->clip + base;
+        do
+        {
+            const int i = std::countr_zero(cols);
+            cols &= cols - 1;
+            const int16_t v = wall[i];
+            if (v != -2)
+            {
+                clip[i] = v;
+                open &= ~(1u << i);
+            }
+        } while (cols);
+        if (!open)
             return;
     }
 }
 
-// True when the wall is behind the sprite.
-inline bool WallBehind(const clipwall_t *w, const vissprite_t *spr)
+// The columns of a band with an open row (bottom clip at least two rows
+// below the top clip), as bits.
+inline unsigned OpenColumns(const int16_t *bot, const int16_t *top)
 {
-    return w->scale < spr->scale ||
-           (w->lowscale < spr->scale && !R_PointOnSegSide(spr->gx, spr->gy, w->ds->curline));
-}
-
-// Copies the wall's clip values into the columns x1..x2 of the sprite's
-// clip array that no nearer wall has set yet (-2), then narrows lo..hi, the
-// range outside which every column is set. False when none is left unset.
-bool FillClip(int16_t *clip, const int16_t *wall, int x1, int x2, int &lo, int &hi)
-{
-    for (int x = x1; x <= x2; x++)
-        clip[x] = clip[x] == -2 ? wall[x] : clip[x];
-    while (lo <= hi && clip[lo] != -2)
-        lo++;
-    while (hi >= lo && clip[hi] != -2)
-        hi--;
-    return lo <= hi;
+#if defined(__SSE2__)
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i d0 = _mm_subs_epi16(_mm_load_si128((const __m128i *)(const void *)bot),
+                                      _mm_load_si128((const __m128i *)(const void *)top));
+    const __m128i d1 = _mm_subs_epi16(_mm_load_si128((const __m128i *)(const void *)(bot + 8)),
+                                      _mm_load_si128((const __m128i *)(const void *)(top + 8)));
+    return (unsigned)_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpgt_epi16(d0, one), _mm_cmpgt_epi16(d1, one)));
+#else
+    unsigned m = 0;
+    for (int i = 0; i < 16; i++)
+        m |= (unsigned)(bot[i] - top[i] >= 2) << i;
+    return m;
+#endif
 }
 
 // Clips one vissprite against the walls in front of it and draws it.
 void R_DrawSprite(const vissprite_t *spr)
 {
-    int16_t clipbot[MAX_SCREEN_WIDTH];
-    int16_t cliptop[MAX_SCREEN_WIDTH];
     const int sx1 = spr->x1, sx2 = spr->x2;
-
-    for (int x = sx1; x <= sx2; x++)
-        clipbot[x] = cliptop[x] = -2;
+    if (sx1 > sx2)
+        return; // no column to draw
 
     // The masked parts of the walls behind the sprite go first.
-    ForEachWallBackwards(WALL_MASKED, sx1, sx2, spr->scale, [&](const clipwall_t *w) {
-        if (w->x1 > sx2 || w->x2 < sx1 || !WallBehind(w, spr))
-            return true;
-        drawseg_t *ds = w->ds;
-        if (ds->maskedtexturecol != CLIP_NONE)
-            R_RenderMaskedSegRange(ds, w->x1 < sx1 ? sx1 : w->x1, w->x2 > sx2 ? sx2 : w->x2);
-        return true;
+    ForEachMaskedWallBackwards(sx1, sx2, [&](const maskedwall_t *w) {
+        if (w->x1 > sx2 || w->x2 < sx1 || !WallBehind(w->scale, w->lowscale, w->ds->curline, spr))
+            return;
+        R_RenderMaskedSegRange(w->ds, w->x1 < sx1 ? sx1 : w->x1, w->x2 > sx2 ? sx2 : w->x2);
     });
 
-    // Each column takes its bottom (top) clip from the last drawn wall in
-    // front of the sprite that cuts it there. Columns outside lo..hi have
-    // theirs; the scan ends when every column has.
-    int lo = sx1, hi = sx2;
-    ForEachWallBackwards(WALL_CLIPS_BOTTOM, sx1, sx2, spr->scale, [&](const clipwall_t *w) {
-        if (w->x1 > hi || w->x2 < lo || spr->gz >= w->bsilheight || WallBehind(w, spr))
-            return true;
-        return FillClip(clipbot, R_DrawSegClip(w->ds->sprbottomclip), w->x1 < lo ? lo : w->x1,
-                        w->x2 > hi ? hi : w->x2, lo, hi);
-    });
-    lo = sx1, hi = sx2;
-    ForEachWallBackwards(WALL_CLIPS_TOP, sx1, sx2, spr->scale, [&](const clipwall_t *w) {
-        if (w->x1 > hi || w->x2 < lo || spr->gzt <= w->tsilheight || WallBehind(w, spr))
-            return true;
-        return FillClip(cliptop, R_DrawSegClip(w->ds->sprtopclip), w->x1 < lo ? lo : w->x1,
-                        w->x2 > hi ? hi : w->x2, lo, hi);
-    });
+    // The clip arrays, band by band: whole bands are filled with the clips
+    // of no wall (the view's bottom and top), then the walls cut the
+    // sprite's columns.
+    alignas(16) int16_t clipbot[MAX_SCREEN_WIDTH];
+    alignas(16) int16_t cliptop[MAX_SCREEN_WIDTH];
+    uint16_t open[MAX_BANDS];
+    const int b1 = sx1 >> BAND_SHIFT, b2 = sx2 >> BAND_SHIFT;
+    const int16_t vh = (int16_t)viewheight;
+    for (int b = b1; b <= b2; b++)
+    {
+        int16_t *bot = clipbot + (b << BAND_SHIFT), *top = cliptop + (b << BAND_SHIFT);
+        for (int i = 0; i < 16; i++)
+        {
+            bot[i] = vh;
+            top[i] = -1;
+        }
+        unsigned cols = 0xffff;
+        if (b == b1)
+            cols &= 0xffffu << (sx1 & 15);
+        if (b == b2)
+            cols &= 0xffffu >> (15 - (sx2 & 15));
+        open[b - b1] = (uint16_t)cols;
+        CutBand<CUT_BOTTOM>(bot, b, cols, spr);
+        CutBand<CUT_TOP>(top, b, cols, spr);
+    }
 
-    // Deep water and fake ceilings.
+    // Deep water and fake ceilings: a clip only narrows the open rows.
     if (spr->heightsec != -1)
     {
         const sector_t *hs = &sectors[spr->heightsec];
@@ -678,13 +873,13 @@ void R_DrawSprite(const vissprite_t *spr)
         const sector_t *ps = phs != -1 ? &sectors[phs] : nullptr;
 
         auto clip_bottom = [&](int h) {
-            for (int x = spr->x1; x <= spr->x2; x++)
-                if (clipbot[x] == -2 || h < clipbot[x])
+            for (int x = sx1; x <= sx2; x++)
+                if (h < clipbot[x])
                     clipbot[x] = (int16_t)h;
         };
         auto clip_top = [&](int h) {
-            for (int x = spr->x1; x <= spr->x2; x++)
-                if (cliptop[x] == -2 || h > cliptop[x])
+            for (int x = sx1; x <= sx2; x++)
+                if (h > cliptop[x])
                     cliptop[x] = (int16_t)h;
         };
 
@@ -714,16 +909,18 @@ void R_DrawSprite(const vissprite_t *spr)
         }
     }
 
-    const int16_t vh = (int16_t)viewheight;
-    for (int x = sx1; x <= sx2; x++)
+    // Only the columns with an open row are drawn; a sprite without any is
+    // not drawn at all.
+    unsigned any = 0;
+    for (int b = b1; b <= b2; b++)
     {
-        clipbot[x] = clipbot[x] == -2 ? vh : clipbot[x];
-        cliptop[x] = cliptop[x] == -2 ? (int16_t)-1 : cliptop[x];
+        const unsigned m = open[b - b1] & OpenColumns(clipbot + (b << BAND_SHIFT), cliptop + (b << BAND_SHIFT));
+        open[b - b1] = (uint16_t)m;
+        any |= m;
     }
-
-    mfloorclip = clipbot;
-    mceilingclip = cliptop;
-    R_DrawVisSprite(spr);
+    const byte *patch = SpritePicture(spr);
+    if (any)
+        R_DrawVisSprite(spr, patch, clipbot, cliptop, open);
 }
 } // namespace
 
@@ -745,11 +942,14 @@ void R_ResetThings()
     num_vissprite_ptrs = 0;
     sortkeys = nullptr;
     num_sortkeys = 0;
-    clipwalls = nullptr;
+    for (cutlists_t &cl : cutlists)
+        cl = cutlists_t{};
+    maskedwalls = nullptr;
+    maxmaskedwalls = 0;
+    maskedlist = nullptr;
+    maxmaskedlist = 0;
     wallkinds = nullptr;
-    maxclipwalls = 0;
-    for (wallbands_t &wb : wallbands)
-        wb = wallbands_t{};
+    maxwallkinds = 0;
 }
 
 void R_ClearSprites()
@@ -770,41 +970,10 @@ void R_AddSprites(sector_t *sec)
 void R_DrawMaskedColumn(const byte *column)
 {
     // The drawers change none of these.
-    const fixed_t basetexturemid = dc_texturemid;
-    const fixed_t scale = spryscale, top = sprtopscreen, iscale = dc_iscale;
-    const int floorclip = mfloorclip[dc_x], ceilingclip = mceilingclip[dc_x];
+    const postdraw_t pd = {sprtopscreen, spryscale, dc_iscale, dc_texturemid, viewheight, centery};
     dc_texheight = 0;
-
-    while (column[0] != 0xff)
-    {
-        const int topdelta = column[0], length = column[1];
-        fixed_t topscreen = top + scale * topdelta;
-        fixed_t bottomscreen = topscreen + scale * length;
-
-        int yl = (topscreen + FIXED_ONE - 1) >> FIXED_SHIFT;
-        int yh = (bottomscreen - 1) >> FIXED_SHIFT;
-        if (yh >= floorclip)
-            yh = floorclip - 1;
-        if (yl <= ceilingclip)
-            yl = ceilingclip + 1;
-        dc_yl = yl;
-        dc_yh = yh;
-
-        if (yl <= yh && yh < viewheight)
-        {
-            const fixed_t texturemid = basetexturemid - (topdelta << FIXED_SHIFT);
-            dc_source = column + 3;
-            dc_texturemid = texturemid;
-            // The rows drawn read only the post's pixels (and its pads); a
-            // post whose projection overflowed is not drawn.
-            int64_t f0 = (int64_t)texturemid + (int64_t)(yl - centery) * iscale;
-            int64_t f1 = f0 + (int64_t)(yh - yl) * iscale;
-            if (f0 >= -FIXED_ONE && f1 < ((int64_t)length + 1) << FIXED_SHIFT)
-                colfunc();
-        }
-        column += length + 4;
-    }
-    dc_texturemid = basetexturemid;
+    DrawPosts(column, pd, mfloorclip[dc_x], mceilingclip[dc_x]);
+    dc_texturemid = pd.texturemid;
 }
 
 void R_DrawMasked()

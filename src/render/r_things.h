@@ -32,6 +32,7 @@ struct vissprite_t
     fixed_t startfrac;
     fixed_t scale;
     fixed_t xiscale;
+    fixed_t iscale; // texels per screen row: FixedDiv(FIXED_ONE, scale)
     fixed_t texturemid;
     int patch;
     int mobjflags;
