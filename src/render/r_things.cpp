@@ -236,7 +236,7 @@ inline void DrawPosts(const byte *column, const postdraw_t &pd, int floorclip, i
 
 // The picture of a vissprite with columns x1..x2 (x1 <= x2). Fatal when a
 // column would fall outside it.
-const byte *SpritePicture(const vissprite_t *vis)
+inline const byte *SpritePicture(const vissprite_t *vis)
 {
     // A resident sprite lump is used where it is; its cache pointer is
     // cleared whenever the zone purges it.
@@ -534,9 +534,11 @@ struct cutwall_t
 // Per way: the band lists one after the other. A wall whose larger scale is
 // below a sprite's is behind it, so a sprite's scan can skip the tail of a
 // list where the largest scale is below its own.
+fixed_t lastspritescale; // of the last sprite clipped this frame
 struct cutlists_t
 {
     int start[MAX_BANDS + 1];
+    int end[MAX_BANDS]; // per band: past it every wall is behind the sprites still to draw
     cutwall_t *walls;
     int maxwalls;
 };
@@ -558,8 +560,10 @@ int maskedstart[MAX_BANDS + 2];
 int *maskedlist;
 int maxmaskedlist;
 
-// Per draw segment while the lists are built: the ways it cuts sprites as
-// bits, bit NUM_CUTS when it has a masked part; 0 for none.
+// While the lists are built: the draw segments in them, and of each the ways
+// it cuts sprites as bits (bit NUM_CUTS when it has a masked part).
+int *relevant;
+int maxrelevant;
 byte *wallkinds;
 int maxwallkinds;
 
@@ -584,24 +588,46 @@ template <typename T> void Grow(T *&array, int &max, int need)
     }
 }
 
+void ResetCutEnds()
+{
+    for (cutlists_t &cl : cutlists)
+        for (int b = 0; b < MAX_BANDS; b++)
+            cl.end[b] = cl.start[b + 1];
+    lastspritescale = INT32_MIN;
+}
+
+// The columns x1..x2 (x1 <= x2) in band b that they overlap, as bits.
+inline uint32_t BandColumns(int b, int x1, int x2)
+{
+    uint32_t cols = 0xffff;
+    if (b == x1 >> BAND_SHIFT)
+        cols &= 0xffffu << (x1 & 15);
+    if (b == x2 >> BAND_SHIFT)
+        cols &= 0xffffu >> (15 - (x2 & 15));
+    return cols;
+}
+
 void R_BuildSegBands()
 {
+    // The draw segments that cut sprites or have masked parts, with their
+    // kinds; and the length of every band's lists (for the cut lists as
+    // differences: a wall adds one at its first band and takes it away past
+    // its last).
+    Grow(relevant, maxrelevant, ds_p);
     Grow(wallkinds, maxwallkinds, ds_p);
-
-    // Counts per band: differences for the cut lists (a wall adds one at its
-    // first band and takes it away past its last), counts for the masked.
+    int nrelevant = 0, nmasked = 0;
     int cuts[NUM_CUTS][MAX_BANDS + 1] = {};
     int masked[MAX_BANDS + 1] = {};
-    bool anymasked = false;
     for (int i = 0; i < ds_p; i++)
     {
         const drawseg_t *ds = &drawsegs[i];
         const int x1 = ds->x1 < 0 ? 0 : ds->x1;
         const int x2 = ds->x2 >= MAX_SCREEN_WIDTH ? MAX_SCREEN_WIDTH - 1 : ds->x2;
         const unsigned k = x1 <= x2 ? WallKinds(ds) : 0;
-        wallkinds[i] = (byte)k;
         if (!k)
             continue;
+        relevant[nrelevant] = i;
+        wallkinds[nrelevant++] = (byte)k;
         const int b1 = x1 >> BAND_SHIFT, b2 = x2 >> BAND_SHIFT;
         for (int cut = 0; cut < NUM_CUTS; cut++)
             if (k & (1u << cut))
@@ -613,7 +639,7 @@ void R_BuildSegBands()
         {
             for (int b = b1; b <= b2; b++)
                 masked[b]++;
-            anymasked = true;
+            nmasked++;
         }
     }
 
@@ -631,11 +657,7 @@ void R_BuildSegBands()
         cl->start[MAX_BANDS] = total;
         Grow(cl->walls, cl->maxwalls, total);
     }
-
-    int nmasked = 0;
-    if (anymasked)
     {
-        Grow(maskedwalls, maxmaskedwalls, ds_p);
         int total = 0;
         for (int b = 0; b < MAX_BANDS; b++)
         {
@@ -644,22 +666,20 @@ void R_BuildSegBands()
             masked[b] = maskedstart[b];
         }
         maskedstart[MAX_BANDS] = total;
-        for (int i = 0; i < ds_p; i++)
-            nmasked += (wallkinds[i] >> NUM_CUTS) & 1;
+        masked[MAX_BANDS] = total;
         total += nmasked;
         maskedstart[MAX_BANDS + 1] = total;
-        masked[MAX_BANDS] = maskedstart[MAX_BANDS];
-        Grow(maskedlist, maxmaskedlist, total);
+        if (nmasked)
+        {
+            Grow(maskedwalls, maxmaskedwalls, ds_p);
+            Grow(maskedlist, maxmaskedlist, total);
+        }
     }
-    else
-        for (int b = 0; b <= MAX_BANDS + 1; b++)
-            maskedstart[b] = 0;
 
-    for (int i = 0; i < ds_p; i++)
+    for (int r = 0; r < nrelevant; r++)
     {
-        const unsigned k = wallkinds[i];
-        if (!k)
-            continue;
+        const int i = relevant[r];
+        const unsigned k = wallkinds[r];
         drawseg_t *ds = &drawsegs[i];
         const int x1 = ds->x1 < 0 ? 0 : ds->x1;
         const int x2 = ds->x2 >= MAX_SCREEN_WIDTH ? MAX_SCREEN_WIDTH - 1 : ds->x2;
@@ -678,16 +698,21 @@ void R_BuildSegBands()
             w.clip = R_DrawSegClip(cut == CUT_BOTTOM ? ds->sprbottomclip : ds->sprtopclip);
             w.curline = ds->curline;
             cutwall_t *walls = cutlists[cut].walls;
-            for (int b = b1; b <= b2; b++)
+            int *next = cuts[cut];
+            const uint32_t first = 0xffffu << (x1 & 15), last = 0xffffu >> (15 - (x2 & 15));
+            if (b1 == b2)
             {
-                uint32_t cols = 0xffff;
-                if (b == b1)
-                    cols &= 0xffffu << (x1 & 15);
-                if (b == b2)
-                    cols &= 0xffffu >> (15 - (x2 & 15));
-                w.cols = cols;
-                walls[cuts[cut][b]++] = w;
+                w.cols = first & last;
+                walls[next[b1]++] = w;
+                continue;
             }
+            w.cols = first;
+            walls[next[b1]++] = w;
+            w.cols = 0xffff;
+            for (int b = b1 + 1; b < b2; b++)
+                walls[next[b]++] = w;
+            w.cols = last;
+            walls[next[b2]++] = w;
         }
         if (k & (1u << NUM_CUTS))
         {
@@ -698,6 +723,7 @@ void R_BuildSegBands()
         }
     }
 
+    ResetCutEnds();
     for (int cut = 0; cut < NUM_CUTS; cut++)
     {
         cutlists_t *cl = &cutlists[cut];
@@ -764,20 +790,17 @@ template <typename F> inline void ForEachMaskedWallBackwards(int x1, int x2, F f
 // cuts keep what they hold.
 template <int Cut> inline void CutBand(int16_t *clip, int b, unsigned open, const vissprite_t *spr)
 {
-    const cutlists_t *cl = &cutlists[Cut];
+    cutlists_t *cl = &cutlists[Cut];
     const cutwall_t *walls = cl->walls;
     const fixed_t scale = spr->scale;
-    // The end of the list past which every wall is behind the sprite.
-    int lo = cl->start[b], hi = cl->start[b + 1];
-    const int first = lo;
-    while (lo < hi)
-    {
-        const int mid = (lo + hi) >> 1;
-        if (walls[mid].tailscale >= scale)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
+    // The end of the list past which every wall is behind the sprite. The
+    // sprites come farthest (smallest scale) first, so each band's end only
+    // moves towards the list's start during a frame.
+    const int first = cl->start[b];
+    int lo = cl->end[b];
+    while (lo > first && walls[lo - 1].tailscale < scale)
+        lo--;
+    cl->end[b] = lo;
     const int base = b << BAND_SHIFT;
     for (int p = lo - 1; p >= first; p--)
     {
@@ -839,6 +862,10 @@ void R_DrawSprite(const vissprite_t *spr)
         R_RenderMaskedSegRange(w->ds, w->x1 < sx1 ? sx1 : w->x1, w->x2 > sx2 ? sx2 : w->x2);
     });
 
+    if (spr->scale < lastspritescale)
+        ResetCutEnds(); // not in the order of the sort
+    lastspritescale = spr->scale;
+
     // The clip arrays, band by band: whole bands are filled with the clips
     // of no wall (the view's bottom and top), then the walls cut the
     // sprite's columns.
@@ -855,11 +882,7 @@ void R_DrawSprite(const vissprite_t *spr)
             bot[i] = vh;
             top[i] = -1;
         }
-        unsigned cols = 0xffff;
-        if (b == b1)
-            cols &= 0xffffu << (sx1 & 15);
-        if (b == b2)
-            cols &= 0xffffu >> (15 - (sx2 & 15));
+        const unsigned cols = BandColumns(b, sx1, sx2);
         open[b - b1] = (uint16_t)cols;
         CutBand<CUT_BOTTOM>(bot, b, cols, spr);
         CutBand<CUT_TOP>(top, b, cols, spr);
@@ -948,6 +971,8 @@ void R_ResetThings()
     maxmaskedwalls = 0;
     maskedlist = nullptr;
     maxmaskedlist = 0;
+    relevant = nullptr;
+    maxrelevant = 0;
     wallkinds = nullptr;
     maxwallkinds = 0;
 }
