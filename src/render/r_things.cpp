@@ -534,7 +534,6 @@ struct cutwall_t
 // Per way: the band lists one after the other. A wall whose larger scale is
 // below a sprite's is behind it, so a sprite's scan can skip the tail of a
 // list where the largest scale is below its own.
-fixed_t lastspritescale; // of the last sprite clipped this frame
 struct cutlists_t
 {
     int start[MAX_BANDS + 1];
@@ -543,6 +542,7 @@ struct cutlists_t
     int maxwalls;
 };
 cutlists_t cutlists[NUM_CUTS];
+fixed_t lastspritescale; // of the last sprite clipped this frame
 
 // A wall with a masked part, by draw segment number.
 struct maskedwall_t
