@@ -525,7 +525,6 @@ struct cutwall_t
     fixed_t silheight;      // bsilheight (bottom lists) or tsilheight (top lists)
     fixed_t scale;          // the larger end scale
     fixed_t lowscale;       // the smaller end scale
-    fixed_t tailscale;      // the largest scale from this entry to the end of its list
     uint32_t cols;          // the wall's columns in the band: bit i for column 16 * band + i
     const int16_t *clip;    // sprbottomclip or sprtopclip, indexed by view column
     const seg_t *curline;
@@ -533,11 +532,12 @@ struct cutwall_t
 
 // Per way: the band lists one after the other. A wall whose larger scale is
 // below a sprite's is behind it, so a sprite's scan can skip the tail of a
-// list where the largest scale is below its own.
+// list where every larger scale is below its own.
 struct cutlists_t
 {
     int start[MAX_BANDS + 1];
-    int end[MAX_BANDS]; // per band: past it every wall is behind the sprites still to draw
+    int end[MAX_BANDS];         // per band: past it every wall is behind the sprites still to draw
+    fixed_t endscale[MAX_BANDS]; // the largest scale of the walls past the end
     cutwall_t *walls;
     int maxwalls;
 };
@@ -592,7 +592,10 @@ void ResetCutEnds()
 {
     for (cutlists_t &cl : cutlists)
         for (int b = 0; b < MAX_BANDS; b++)
+        {
             cl.end[b] = cl.start[b + 1];
+            cl.endscale[b] = INT32_MIN;
+        }
     lastspritescale = INT32_MIN;
 }
 
@@ -686,34 +689,36 @@ void R_BuildSegBands()
         const int b1 = x1 >> BAND_SHIFT, b2 = x2 >> BAND_SHIFT;
         const fixed_t scale = ds->scale1 > ds->scale2 ? ds->scale1 : ds->scale2;
         const fixed_t lowscale = ds->scale1 > ds->scale2 ? ds->scale2 : ds->scale1;
-        for (int cut = 0; cut < NUM_CUTS; cut++)
-        {
-            if (!(k & (1u << cut)))
-                continue;
-            cutwall_t w;
-            w.silheight = cut == CUT_BOTTOM ? ds->bsilheight : ds->tsilheight;
-            w.scale = scale;
-            w.lowscale = lowscale;
-            w.tailscale = 0;
-            w.clip = R_DrawSegClip(cut == CUT_BOTTOM ? ds->sprbottomclip : ds->sprtopclip);
-            w.curline = ds->curline;
+        const uint32_t first = 0xffffu << (x1 & 15), last = 0xffffu >> (15 - (x2 & 15));
+        // The wall's entries in the lists of its bands.
+        auto add = [&](int cut, fixed_t silheight, int32_t clip) {
+            const cutwall_t w = {silheight, scale, lowscale, 0, R_DrawSegClip(clip), ds->curline};
             cutwall_t *walls = cutlists[cut].walls;
             int *next = cuts[cut];
-            const uint32_t first = 0xffffu << (x1 & 15), last = 0xffffu >> (15 - (x2 & 15));
             if (b1 == b2)
             {
-                w.cols = first & last;
-                walls[next[b1]++] = w;
-                continue;
+                cutwall_t *e = &walls[next[b1]++];
+                *e = w;
+                e->cols = first & last;
+                return;
             }
-            w.cols = first;
-            walls[next[b1]++] = w;
-            w.cols = 0xffff;
+            cutwall_t *e = &walls[next[b1]++];
+            *e = w;
+            e->cols = first;
             for (int b = b1 + 1; b < b2; b++)
-                walls[next[b]++] = w;
-            w.cols = last;
-            walls[next[b2]++] = w;
-        }
+            {
+                e = &walls[next[b]++];
+                *e = w;
+                e->cols = 0xffff;
+            }
+            e = &walls[next[b2]++];
+            *e = w;
+            e->cols = last;
+        };
+        if (k & (1u << CUT_BOTTOM))
+            add(CUT_BOTTOM, ds->bsilheight, ds->sprbottomclip);
+        if (k & (1u << CUT_TOP))
+            add(CUT_TOP, ds->tsilheight, ds->sprtopclip);
         if (k & (1u << NUM_CUTS))
         {
             maskedwalls[i] = {x1, x2, scale, lowscale, ds};
@@ -724,19 +729,6 @@ void R_BuildSegBands()
     }
 
     ResetCutEnds();
-    for (int cut = 0; cut < NUM_CUTS; cut++)
-    {
-        cutlists_t *cl = &cutlists[cut];
-        for (int b = 0; b < MAX_BANDS; b++)
-        {
-            fixed_t m = INT32_MIN;
-            for (int p = cl->start[b + 1] - 1; p >= cl->start[b]; p--)
-            {
-                m = cl->walls[p].scale > m ? cl->walls[p].scale : m;
-                cl->walls[p].tailscale = m;
-            }
-        }
-    }
 }
 
 // True when the wall is behind the sprite: its larger scale is below the
@@ -798,9 +790,14 @@ template <int Cut> inline void CutBand(int16_t *clip, int b, unsigned open, cons
     // moves towards the list's start during a frame.
     const int first = cl->start[b];
     int lo = cl->end[b];
-    while (lo > first && walls[lo - 1].tailscale < scale)
+    fixed_t endscale = cl->endscale[b];
+    while (lo > first && (walls[lo - 1].scale > endscale ? walls[lo - 1].scale : endscale) < scale)
+    {
+        endscale = walls[lo - 1].scale > endscale ? walls[lo - 1].scale : endscale;
         lo--;
+    }
     cl->end[b] = lo;
+    cl->endscale[b] = endscale;
     const int base = b << BAND_SHIFT;
     for (int p = lo - 1; p >= first; p--)
     {
