@@ -536,8 +536,7 @@ struct cutwall_t
 struct cutlists_t
 {
     int start[MAX_BANDS + 1];
-    int end[MAX_BANDS];         // per band: past it every wall is behind the sprites still to draw
-    fixed_t endscale[MAX_BANDS]; // the largest scale of the walls past the end
+    int end[MAX_BANDS]; // per band: past it every wall is behind the sprites still to draw
     cutwall_t *walls;
     int maxwalls;
 };
@@ -592,10 +591,7 @@ void ResetCutEnds()
 {
     for (cutlists_t &cl : cutlists)
         for (int b = 0; b < MAX_BANDS; b++)
-        {
             cl.end[b] = cl.start[b + 1];
-            cl.endscale[b] = INT32_MIN;
-        }
     lastspritescale = INT32_MIN;
 }
 
@@ -787,17 +783,13 @@ template <int Cut> inline void CutBand(int16_t *clip, int b, unsigned open, cons
     const fixed_t scale = spr->scale;
     // The end of the list past which every wall is behind the sprite. The
     // sprites come farthest (smallest scale) first, so each band's end only
-    // moves towards the list's start during a frame.
+    // moves towards the list's start during a frame, and every wall past it
+    // has a scale below the sprite's: the end moves over the walls below it.
     const int first = cl->start[b];
     int lo = cl->end[b];
-    fixed_t endscale = cl->endscale[b];
-    while (lo > first && (walls[lo - 1].scale > endscale ? walls[lo - 1].scale : endscale) < scale)
-    {
-        endscale = walls[lo - 1].scale > endscale ? walls[lo - 1].scale : endscale;
+    while (lo > first && walls[lo - 1].scale < scale)
         lo--;
-    }
     cl->end[b] = lo;
-    cl->endscale[b] = endscale;
     const int base = b << BAND_SHIFT;
     for (int p = lo - 1; p >= first; p--)
     {
