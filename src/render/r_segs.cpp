@@ -13,14 +13,18 @@
 #include "z_zone.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
+
+#include <emmintrin.h>
 
 uint32_t *drawsegcols;
 angle_t rw_normalangle;
 angle_t rw_angle1;
 fixed_t rw_distance;
 lighttable_t **walllights;
+bool segloop_grouped = true;
 
 namespace
 {
@@ -136,12 +140,220 @@ inline void PrepareColumn(const WallColumns &w, int x, fixed_t scale)
     dc_iscale = (fixed_t)(0xffffffffu / (unsigned)scale);
 }
 
+// Eight wall columns at a time: the edges and clip rows of a two-sided
+// wall in 16-bit lanes. An edge is a 4.12 row that moves linearly across
+// the wall; Lanes holds it for the eight columns of a group in 32 bits,
+// which is exact while every value at the wall's columns fits (see
+// FitsLanes; lanes past the wall's end may wrap, they are never used).
+struct Lanes
+{
+    __m128i lo, hi, step8;
+
+    Lanes(int64_t frac, int64_t step)
+    {
+        alignas(16) uint32_t v[8];
+        for (int i = 0; i < 8; i++)
+            v[i] = (uint32_t)(frac + i * step);
+        lo = _mm_load_si128((const __m128i *)v);
+        hi = _mm_load_si128((const __m128i *)(v + 4));
+        step8 = _mm_set1_epi32((int32_t)(uint32_t)(step * 8));
+    }
+
+    // The whole rows of the eight columns, (edge + round) >> HEIGHT_BITS,
+    // saturated to 16 bits (every use clamps them to the view's range).
+    __m128i Rows(int round) const
+    {
+        const __m128i r = _mm_set1_epi32(round);
+        return _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(lo, r), HEIGHT_BITS),
+                               _mm_srai_epi32(_mm_add_epi32(hi, r), HEIGHT_BITS));
+    }
+
+    void Next()
+    {
+        lo = _mm_add_epi32(lo, step8);
+        hi = _mm_add_epi32(hi, step8);
+    }
+};
+
+// Whether an edge stays well inside 32 bits over count columns (it is
+// linear, so its ends decide).
+inline bool FitsLanes(int64_t frac, int64_t step, int count)
+{
+    constexpr int64_t LIMIT = int64_t(1) << 30;
+    const int64_t last = frac + (int64_t)(count - 1) * step;
+    return frac >= -LIMIT && frac <= LIMIT && last >= -LIMIT && last <= LIMIT;
+}
+
+// mask ? a : b, lane by lane.
+inline __m128i Select(__m128i mask, __m128i a, __m128i b)
+{
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+inline __m128i Load8(const void *p)
+{
+    return _mm_loadu_si128((const __m128i *)p);
+}
+
+inline void Store8(void *p, __m128i v)
+{
+    _mm_storeu_si128((__m128i *)p, v);
+}
+
+// The column loop of a two-sided wall, eight columns per group: the clip
+// rows, the plane marks and the rows to draw of the whole group first, then
+// its drawing, column by column from the left as in the loop below. The
+// last group may reach past the wall's end: its lanes there store back what
+// they loaded. The caller makes sure the arrays hold eight entries from
+// every group's first column.
+template <bool TOP, bool BOTTOM, bool MASKED, bool MARKC, bool MARKF>
+void SegLoopGrouped(const WallColumns &w)
+{
+    int16_t *const ceil = w.ceil;
+    int16_t *const floor = w.floor;
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i lanes = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m128i vh = _mm_set1_epi16((int16_t)w.vh);
+    const __m128i vh1 = _mm_set1_epi16((int16_t)(w.vh + 1));
+    const __m128i minus1 = _mm_set1_epi16(-1);
+    const __m128i minus2 = _mm_set1_epi16(-2);
+    Lanes tfrac(w.tfrac, w.tstep), bfrac(w.bfrac, w.bstep);
+    Lanes phigh(TOP ? w.phigh : 0, TOP ? w.phighstep : 0), plow(BOTTOM ? w.plow : 0, BOTTOM ? w.plowstep : 0);
+    ColumnCache cache;
+
+    for (int gx = w.x; gx < w.stopx; gx += 8)
+    {
+        // Lanes of the wall's columns in this group.
+        const __m128i valid = _mm_cmpgt_epi16(_mm_set1_epi16((int16_t)(w.stopx - gx)), lanes);
+        const __m128i cl = Load8(ceil + gx), fl = Load8(floor + gx);
+        const __m128i cl1 = _mm_add_epi16(cl, one);
+        const __m128i fl1 = _mm_sub_epi16(fl, one);
+
+        const __m128i yl = _mm_min_epi16(_mm_max_epi16(tfrac.Rows(HEIGHT_UNIT - 1), cl1), vh1);
+        const __m128i yh = _mm_max_epi16(_mm_min_epi16(bfrac.Rows(0), fl1), minus2);
+        const __m128i yl1 = _mm_sub_epi16(yl, one);
+        const __m128i yh1 = _mm_add_epi16(yh, one);
+
+        if constexpr (MARKC)
+        {
+            // Rows cl + 1 to min(yl, fl) - 1, where there are any.
+            const __m128i bottom = _mm_min_epi16(yl1, fl1);
+            const __m128i mark = _mm_andnot_si128(_mm_cmpgt_epi16(cl1, bottom), valid);
+            Store8(w.ctop + gx, Select(mark, cl1, Load8(w.ctop + gx)));
+            Store8(w.cbottom + gx, Select(mark, bottom, Load8(w.cbottom + gx)));
+        }
+        if constexpr (MARKF)
+        {
+            // Rows max(yh, cl) + 1 to fl - 1.
+            const __m128i top = _mm_max_epi16(yh1, cl1);
+            const __m128i mark = _mm_andnot_si128(_mm_cmpgt_epi16(top, fl1), valid);
+            Store8(w.ftop + gx, Select(mark, top, Load8(w.ftop + gx)));
+            Store8(w.fbottom + gx, Select(mark, fl1, Load8(w.fbottom + gx)));
+        }
+
+        __m128i newcl = cl, drawtop = _mm_setzero_si128(), topmid = _mm_setzero_si128();
+        if constexpr (TOP)
+        {
+            // The upper wall ends at min(max(edge, -1), fl - 1) (fl - 1
+            // when the edge reaches fl, even below -1).
+            const __m128i edge = phigh.Rows(0);
+            topmid = Select(_mm_cmpgt_epi16(fl, edge), _mm_max_epi16(edge, minus1), fl1);
+            drawtop = _mm_andnot_si128(_mm_cmpgt_epi16(yl, topmid), valid);
+            newcl = Select(drawtop, topmid, yl1);
+        }
+        else if constexpr (MARKC)
+            newcl = yl1;
+        if constexpr (TOP || MARKC)
+            Store8(ceil + gx, Select(valid, newcl, cl));
+
+        __m128i drawbottom = _mm_setzero_si128(), bottommid = _mm_setzero_si128();
+        if constexpr (BOTTOM)
+        {
+            // The lower wall starts at cl + 1 when the edge is at or above
+            // the (new) ceiling clip, else at min(edge, vh).
+            const __m128i edge = plow.Rows(HEIGHT_UNIT - 1);
+            bottommid = Select(_mm_cmpgt_epi16(edge, newcl), _mm_min_epi16(edge, vh), _mm_add_epi16(newcl, one));
+            drawbottom = _mm_andnot_si128(_mm_cmpgt_epi16(bottommid, yh), valid);
+            Store8(floor + gx, Select(valid, Select(drawbottom, bottommid, yh1), fl));
+        }
+        else if constexpr (MARKF)
+            Store8(floor + gx, Select(valid, yh1, fl));
+
+        if constexpr (TOP || BOTTOM || MASKED)
+        {
+            const int count = w.stopx - gx < 8 ? w.stopx - gx : 8;
+            unsigned draws = 0;
+            if constexpr (TOP || BOTTOM)
+                draws = (unsigned)_mm_movemask_epi8(_mm_packs_epi16(_mm_or_si128(drawtop, drawbottom), _mm_setzero_si128()));
+            if constexpr (MASKED)
+                for (int i = 0; i < count; i++)
+                    w.maskedcols[gx + i] = (int16_t)TextureColumn(w, gx + i);
+            if (draws)
+            {
+                alignas(16) int16_t row_yl[8], row_yh[8], row_top[8], row_bottom[8];
+                _mm_store_si128((__m128i *)row_yl, yl);
+                _mm_store_si128((__m128i *)row_yh, yh);
+                _mm_store_si128((__m128i *)row_top, topmid);
+                _mm_store_si128((__m128i *)row_bottom, bottommid);
+                const unsigned tops = TOP ? (unsigned)_mm_movemask_epi8(_mm_packs_epi16(drawtop, _mm_setzero_si128())) : 0u;
+                for (; draws; draws &= draws - 1)
+                {
+                    const int i = std::countr_zero(draws);
+                    const int x = gx + i;
+                    const int texturecolumn = MASKED ? w.maskedcols[x] : TextureColumn(w, x);
+                    PrepareColumn(w, x, (fixed_t)((uint32_t)w.scale + (uint32_t)(x - w.x) * (uint32_t)w.scalestep));
+                    if (TOP && (tops >> i & 1))
+                    {
+                        dc_yl = row_yl[i];
+                        dc_yh = row_top[i];
+                        dc_texturemid = w.topmid;
+                        dc_source = cache.Get(w.top_tex, texturecolumn);
+                        dc_texheight = w.topheight;
+                        colfunc();
+                    }
+                    if constexpr (BOTTOM)
+                        if (row_bottom[i] <= row_yh[i])
+                        {
+                            dc_yl = row_bottom[i];
+                            dc_yh = row_yh[i];
+                            dc_texturemid = w.bottommid;
+                            dc_source = cache.Get(w.bottom_tex, texturecolumn);
+                            dc_texheight = w.bottomheight;
+                            colfunc();
+                        }
+                }
+            }
+        }
+
+        tfrac.Next();
+        bfrac.Next();
+        if constexpr (TOP)
+            phigh.Next();
+        if constexpr (BOTTOM)
+            plow.Next();
+    }
+}
+
 // The column loop, specialised by what the wall has: a one-sided middle
 // texture, upper and lower textures, masked middle columns, and the ceiling
 // and floor planes to mark.
 template <bool MID, bool TOP, bool BOTTOM, bool MASKED, bool MARKC, bool MARKF>
 void SegLoop(const WallColumns w)
 {
+    if constexpr (!MID)
+    {
+        // Grouped when the arrays hold eight entries from the last group's
+        // first column and every edge fits the 32-bit lanes.
+        const int count = w.stopx - w.x;
+        if (segloop_grouped && w.x + ((count - 1) & ~7) + 8 <= MAX_SCREEN_WIDTH && FitsLanes(w.tfrac, w.tstep, count) &&
+            FitsLanes(w.bfrac, w.bstep, count) && (!TOP || FitsLanes(w.phigh, w.phighstep, count)) &&
+            (!BOTTOM || FitsLanes(w.plow, w.plowstep, count)))
+        {
+            SegLoopGrouped<TOP, BOTTOM, MASKED, MARKC, MARKF>(w);
+            return;
+        }
+    }
+
     int16_t *const ceil = w.ceil;
     int16_t *const floor = w.floor;
     const int vh = w.vh;
