@@ -66,17 +66,20 @@ void ChooseWallLights(const sector_t *sec)
 // the edges at its first column.
 struct WallColumns
 {
+    // Always set by the wall set-up.
     int x, stopx, vh;
     int16_t *ceil, *floor;
-    uint16_t *ctop, *cbottom, *ftop, *fbottom;
-    lighttable_t **lights;
-    angle_t centerangle;
-    fixed_t offset, distance, scale, scalestep;
-    int64_t tfrac, tstep, bfrac, bstep, phigh, phighstep, plow, plowstep;
+    fixed_t distance, scale, scalestep;
+    int64_t tfrac, tstep, bfrac, bstep;
     int mid_tex, top_tex, bottom_tex;
-    fixed_t midmid, topmid, bottommid;
     int midheight, topheight, bottomheight; // whole rows
-    int16_t *maskedcols;
+    // Set only for the parts the wall has.
+    uint16_t *ctop = nullptr, *cbottom = nullptr, *ftop = nullptr, *fbottom = nullptr;
+    lighttable_t **lights = nullptr;
+    int16_t *maskedcols = nullptr;
+    int64_t phigh = 0, phighstep = 0, plow = 0, plowstep = 0;
+    angle_t centerangle = 0;
+    fixed_t offset = 0, midmid = 0, topmid = 0, bottommid = 0;
 };
 
 // The texture column of screen column x.
@@ -186,8 +189,12 @@ inline void Store8(void *p, __m128i v)
 template <bool TOP, bool BOTTOM, bool MASKED, bool MARKC, bool MARKF>
 void SegLoopGrouped(const WallColumns &w)
 {
+    // The arrays in locals: the vector stores may alias anything, the
+    // locals stay in registers.
     int16_t *const ceil = w.ceil;
     int16_t *const floor = w.floor;
+    uint16_t *const ctop = w.ctop, *const cbottom = w.cbottom, *const ftop = w.ftop, *const fbottom = w.fbottom;
+    const int stopx = w.stopx;
     const __m128i one = _mm_set1_epi16(1);
     const __m128i lanes = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
     const __m128i vh = _mm_set1_epi16((int16_t)w.vh);
@@ -198,10 +205,10 @@ void SegLoopGrouped(const WallColumns &w)
     Lanes phigh(TOP ? w.phigh : 0, TOP ? w.phighstep : 0), plow(BOTTOM ? w.plow : 0, BOTTOM ? w.plowstep : 0);
     ColumnCache cache;
 
-    for (int gx = w.x; gx < w.stopx; gx += 8)
+    for (int gx = w.x; gx < stopx; gx += 8)
     {
         // Lanes of the wall's columns in this group.
-        const __m128i valid = _mm_cmpgt_epi16(_mm_set1_epi16((int16_t)(w.stopx - gx)), lanes);
+        const __m128i valid = _mm_cmpgt_epi16(_mm_set1_epi16((int16_t)(stopx - gx)), lanes);
         const __m128i cl = Load8(ceil + gx), fl = Load8(floor + gx);
         const __m128i cl1 = _mm_add_epi16(cl, one);
         const __m128i fl1 = _mm_sub_epi16(fl, one);
@@ -216,16 +223,16 @@ void SegLoopGrouped(const WallColumns &w)
             // Rows cl + 1 to min(yl, fl) - 1, where there are any.
             const __m128i bottom = _mm_min_epi16(yl1, fl1);
             const __m128i mark = _mm_andnot_si128(_mm_cmpgt_epi16(cl1, bottom), valid);
-            Store8(w.ctop + gx, Select(mark, cl1, Load8(w.ctop + gx)));
-            Store8(w.cbottom + gx, Select(mark, bottom, Load8(w.cbottom + gx)));
+            Store8(ctop + gx, Select(mark, cl1, Load8(ctop + gx)));
+            Store8(cbottom + gx, Select(mark, bottom, Load8(cbottom + gx)));
         }
         if constexpr (MARKF)
         {
             // Rows max(yh, cl) + 1 to fl - 1.
             const __m128i top = _mm_max_epi16(yh1, cl1);
             const __m128i mark = _mm_andnot_si128(_mm_cmpgt_epi16(top, fl1), valid);
-            Store8(w.ftop + gx, Select(mark, top, Load8(w.ftop + gx)));
-            Store8(w.fbottom + gx, Select(mark, fl1, Load8(w.fbottom + gx)));
+            Store8(ftop + gx, Select(mark, top, Load8(ftop + gx)));
+            Store8(fbottom + gx, Select(mark, fl1, Load8(fbottom + gx)));
         }
 
         __m128i newcl = cl, drawtop = _mm_setzero_si128(), topmid = _mm_setzero_si128();
@@ -258,7 +265,7 @@ void SegLoopGrouped(const WallColumns &w)
 
         if constexpr (TOP || BOTTOM || MASKED)
         {
-            const int count = w.stopx - gx < 8 ? w.stopx - gx : 8;
+            const int count = stopx - gx < 8 ? stopx - gx : 8;
             unsigned draws = 0;
             if constexpr (TOP || BOTTOM)
                 draws = (unsigned)_mm_movemask_epi8(_mm_packs_epi16(_mm_or_si128(drawtop, drawbottom), _mm_setzero_si128()));
@@ -525,7 +532,7 @@ void R_StoreWallRange(int start, int stop)
     const fixed_t distance = FixedMul(hyp, finesine[distangle >> ANGLE_TO_FINE_SHIFT]);
     rw_distance = distance;
 
-    WallColumns w{};
+    WallColumns w;
     w.x = start;
     w.stopx = stop + 1;
     w.vh = viewheight;
