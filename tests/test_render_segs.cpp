@@ -1,4 +1,4 @@
-// Two-sided walls are drawn eight columns at a time (clip rows, plane marks
+// Walls are drawn eight columns at a time (clip rows, plane marks
 // and the rows to draw of a group together) unless an edge of the wall
 // leaves the 32-bit range; the one-column loop is the reference. Views of
 // the sample game's benchmark plaza and of its first maps, from many places

@@ -180,13 +180,13 @@ inline void Store8(void *p, __m128i v)
     _mm_storeu_si128((__m128i *)p, v);
 }
 
-// The column loop of a two-sided wall, eight columns per group: the clip
-// rows, the plane marks and the rows to draw of the whole group first, then
-// its drawing, column by column from the left as in the loop below. The
+// The column loop of a wall, eight columns per group: the clip rows, the
+// plane marks and the rows to draw of the whole group first, then its
+// drawing, column by column from the left as in the loop below. The
 // last group may reach past the wall's end: its lanes there store back what
 // they loaded. The caller makes sure the arrays hold eight entries from
 // every group's first column.
-template <bool TOP, bool BOTTOM, bool MASKED, bool MARKC, bool MARKF>
+template <bool MID, bool TOP, bool BOTTOM, bool MASKED, bool MARKC, bool MARKF>
 void SegLoopGrouped(const WallColumns &w)
 {
     // The arrays in locals: the vector stores may alias anything, the
@@ -233,6 +233,33 @@ void SegLoopGrouped(const WallColumns &w)
             const __m128i mark = _mm_andnot_si128(_mm_cmpgt_epi16(top, fl1), valid);
             Store8(ftop + gx, Select(mark, top, Load8(ftop + gx)));
             Store8(fbottom + gx, Select(mark, fl1, Load8(fbottom + gx)));
+        }
+
+        if constexpr (MID)
+        {
+            // A one-sided wall closes its columns; it draws every one of
+            // them (the drawer skips empty ones).
+            Store8(ceil + gx, Select(valid, vh, cl));
+            Store8(floor + gx, Select(valid, minus1, fl));
+            alignas(16) int16_t row_yl[8], row_yh[8];
+            _mm_store_si128((__m128i *)row_yl, yl);
+            _mm_store_si128((__m128i *)row_yh, yh);
+            const int count = stopx - gx < 8 ? stopx - gx : 8;
+            uint32_t scale = (uint32_t)w.scale + (uint32_t)(gx - w.x) * (uint32_t)w.scalestep;
+            for (int i = 0; i < count; i++, scale += (uint32_t)w.scalestep)
+            {
+                const int x = gx + i;
+                PrepareColumn(w, x, (fixed_t)scale);
+                dc_yl = row_yl[i];
+                dc_yh = row_yh[i];
+                dc_texturemid = w.midmid;
+                dc_source = cache.Get(w.mid_tex, TextureColumn(w, x));
+                dc_texheight = w.midheight;
+                colfunc();
+            }
+            tfrac.Next();
+            bfrac.Next();
+            continue;
         }
 
         __m128i newcl = cl, drawtop = _mm_setzero_si128(), topmid = _mm_setzero_si128();
@@ -324,7 +351,6 @@ void SegLoopGrouped(const WallColumns &w)
 template <bool MID, bool TOP, bool BOTTOM, bool MASKED, bool MARKC, bool MARKF>
 void SegLoop(const WallColumns &wall)
 {
-    if constexpr (!MID)
     {
         // Grouped when the arrays hold eight entries from the last group's
         // first column and every edge fits the 32-bit lanes.
@@ -334,7 +360,7 @@ void SegLoop(const WallColumns &wall)
             FitsLanes(w.bfrac, w.bstep, count) && (!TOP || FitsLanes(w.phigh, w.phighstep, count)) &&
             (!BOTTOM || FitsLanes(w.plow, w.plowstep, count)))
         {
-            SegLoopGrouped<TOP, BOTTOM, MASKED, MARKC, MARKF>(w);
+            SegLoopGrouped<MID, TOP, BOTTOM, MASKED, MARKC, MARKF>(w);
             return;
         }
     }

@@ -60,8 +60,8 @@ extern angle_t rw_normalangle;
 extern angle_t rw_angle1;
 extern fixed_t rw_distance;
 extern lighttable_t **walllights;
-// Two-sided walls work out their clip rows and plane marks eight columns at
-// a time (on by default; tests compare it with the one-column loop).
+// Walls work out their clip rows, plane marks and rows to draw eight columns
+// at a time (on by default; tests compare it with the one-column loop).
 extern bool segloop_grouped;
 
 void R_StoreWallRange(int start, int stop);
