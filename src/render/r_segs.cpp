@@ -63,7 +63,10 @@ void ChooseWallLights(const sector_t *sec)
 }
 
 // The values of one wall range that stay the same for all its columns, and
-// the edges at its first column.
+// the edges at its first column: the screen rows of the wall's edges in 4.12
+// fixed point and their steps per column. They are kept in 64 bits: a height
+// far from the eye (seen close up, more than about 8,192 units) projects
+// beyond the 32-bit range, and the rows must still clip cleanly to the view.
 struct WallColumns
 {
     // Always set by the wall set-up.
@@ -121,9 +124,8 @@ inline void PrepareColumn(const WallColumns &w, int x, fixed_t scale)
     dc_iscale = (fixed_t)(0xffffffffu / (unsigned)scale);
 }
 
-// Eight wall columns at a time: the edges and clip rows of a two-sided
-// wall in 16-bit lanes. An edge is a 4.12 row that moves linearly across
-// the wall; Lanes holds it for the eight columns of a group in 32 bits,
+// Eight wall columns at a time: the edges and clip rows of a wall in 16-bit
+// lanes. An edge is a 4.12 row that moves linearly across the wall; Lanes holds it for the eight columns of a group in 32 bits,
 // which is exact while every value at the wall's columns fits (see
 // FitsLanes; lanes past the wall's end may wrap, they are never used).
 struct Lanes
