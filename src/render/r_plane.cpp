@@ -234,24 +234,58 @@ void R_MakeSpans(int x, unsigned t1, unsigned b1, unsigned t2, unsigned b2)
         spanstart[b2--] = x;
 }
 
-void R_DrawSky(visplane_t *pl)
+// Sky rows waiting to be drawn, per column: skytop1[x] - 1 .. skybottom[x],
+// none where skytop1[x] is 0. A sky pixel depends only on its column and
+// row, so the rows of different sky planes that meet or overlap in a column
+// are drawn as one column; the runs are drawn before any flat is (and at the
+// end), so that no pixel is drawn in another order against a flat.
+uint16_t skytop1[MAX_SCREEN_WIDTH];
+uint16_t skybottom[MAX_SCREEN_WIDTH];
+int skyminx = MAX_SCREEN_WIDTH, skymaxx = -1; // columns that may hold runs
+
+// Draws rows yl..yh of the sky in column x.
+inline void R_DrawSkyColumn(int x, int yl, int yh)
 {
+    dc_yl = yl;
+    dc_yh = yh;
+    dc_x = x;
+    dc_source = R_GetColumn(skytexture, (int)((viewangle + xtoviewangle[x]) >> 22));
+    colfunc();
+}
+
+// Draws the waiting sky runs.
+void R_FlushSky()
+{
+    if (skyminx > skymaxx)
+        return;
     dc_colormap = fullcolormap;
     dc_texturemid = skytexturemid;
     dc_texheight = textureheight[skytexture] >> FIXED_SHIFT;
     dc_iscale = pspriteiscale;
-    // The plane's and view's values in locals: the drawer's globals are
-    // stored per column. Neighbouring screen columns often show the same
-    // sky column.
+    for (int x = skyminx; x <= skymaxx; x++)
+        if (skytop1[x])
+        {
+            R_DrawSkyColumn(x, skytop1[x] - 1, skybottom[x]);
+            skytop1[x] = 0;
+        }
+    skyminx = MAX_SCREEN_WIDTH;
+    skymaxx = -1;
+}
+
+// Adds the sky plane's rows to the waiting runs; a run that neither meets
+// nor overlaps the new rows of its column is drawn first.
+void R_DrawSky(visplane_t *pl)
+{
     const uint16_t *top = pl->top, *bottom = pl->bottom;
-    const angle_t angle = viewangle;
-    const int tex = skytexture;
-    void (*const draw)() = colfunc;
-    int lastcol = -1;
-    const byte *source = nullptr;
-    for (int x = pl->minx, stop = pl->maxx; x <= stop; x++)
+    const int stop = pl->maxx;
+    bool drawing = false; // the drawer's globals hold the sky's values
+    if (pl->minx < skyminx)
+        skyminx = pl->minx;
+    if (stop > skymaxx)
+        skymaxx = stop;
+    for (int x = pl->minx; x <= stop; x++)
     {
-        int yl = top[x], yh = bottom[x];
+        unsigned yl = top[x], yh = bottom[x];
         if (yl == 0xffff)
         {
             // Columns not covered come in runs.
@@ -260,17 +294,31 @@ void R_DrawSky(visplane_t *pl)
         }
         if (yl > yh)
             continue;
-        int col = (int)((angle + xtoviewangle[x]) >> 22);
-        if (col != lastcol)
+        unsigned t1 = skytop1[x];
+        if (t1)
         {
-            source = R_GetColumn(tex, col);
-            lastcol = col;
+            unsigned b = skybottom[x];
+            if (yl <= b + 1 && yh + 2 >= t1)
+            {
+                // Meets or overlaps: one run.
+                if (yl + 1 < t1)
+                    skytop1[x] = (uint16_t)(yl + 1);
+                if (yh > b)
+                    skybottom[x] = (uint16_t)yh;
+                continue;
+            }
+            if (!drawing)
+            {
+                dc_colormap = fullcolormap;
+                dc_texturemid = skytexturemid;
+                dc_texheight = textureheight[skytexture] >> FIXED_SHIFT;
+                dc_iscale = pspriteiscale;
+                drawing = true;
+            }
+            R_DrawSkyColumn(x, (int)t1 - 1, (int)b);
         }
-        dc_yl = yl;
-        dc_yh = yh;
-        dc_x = x;
-        dc_source = source;
-        draw();
+        skytop1[x] = (uint16_t)(yl + 1);
+        skybottom[x] = (uint16_t)yh;
     }
 }
 
@@ -450,6 +498,7 @@ void R_DrawPlanes()
                 R_DrawSky(pl);
                 continue;
             }
+            R_FlushSky();
             int flat = R_FlatLumpNum(pl->picnum) - firstflat;
             if (flat != held)
             {
@@ -460,6 +509,7 @@ void R_DrawPlanes()
             }
             R_DrawFlat(pl, source);
         }
+    R_FlushSky();
     if (held >= 0)
         R_ReleaseFlat(held);
 }
