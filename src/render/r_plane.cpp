@@ -5,6 +5,7 @@
 #include "r_sky.h"
 #include "z_zone.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <emmintrin.h>
@@ -234,14 +235,34 @@ void R_MakeSpans(int x, unsigned t1, unsigned b1, unsigned t2, unsigned b2)
         spanstart[b2--] = x;
 }
 
-// Sky rows waiting to be drawn, per column: skytop1[x] - 1 .. skybottom[x],
-// none where skytop1[x] is 0. A sky pixel depends only on its column and
-// row, so the rows of different sky planes that meet or overlap in a column
-// are drawn as one column; the runs are drawn before any flat is (and at the
-// end), so that no pixel is drawn in another order against a flat.
-uint16_t skytop1[MAX_SCREEN_WIDTH];
-uint16_t skybottom[MAX_SCREEN_WIDTH];
-int skyminx = MAX_SCREEN_WIDTH, skymaxx = -1; // columns that may hold runs
+// Sky rows waiting to be drawn, per column: skytop[x]..skybottom[x], none
+// where the top is below the bottom. A sky pixel depends only on its column
+// and row, so the rows of different sky planes that meet or overlap in a
+// column are drawn as one column; the runs are drawn before any flat is
+// (and at the end), so that no pixel is drawn in another order against a
+// flat. The rows are below 32,768, the uncovered top (0xffff) of a plane
+// reads as -1.
+struct skyruns_t
+{
+    int16_t top[MAX_SCREEN_WIDTH];
+    int16_t bottom[MAX_SCREEN_WIDTH];
+    int minx = MAX_SCREEN_WIDTH, maxx = -1; // the columns that may hold runs
+    skyruns_t()
+    {
+        for (int x = 0; x < MAX_SCREEN_WIDTH; x++)
+            top[x] = INT16_MAX, bottom[x] = -1;
+    }
+};
+skyruns_t skyruns;
+
+// The drawer's values for the sky, but for the column and its rows.
+inline void R_SetSkyDrawer()
+{
+    dc_colormap = fullcolormap;
+    dc_texturemid = skytexturemid;
+    dc_texheight = textureheight[skytexture] >> FIXED_SHIFT;
+    dc_iscale = pspriteiscale;
+}
 
 // Draws rows yl..yh of the sky in column x.
 inline void R_DrawSkyColumn(int x, int yl, int yh)
@@ -256,70 +277,76 @@ inline void R_DrawSkyColumn(int x, int yl, int yh)
 // Draws the waiting sky runs.
 void R_FlushSky()
 {
-    if (skyminx > skymaxx)
+    if (skyruns.minx > skyruns.maxx)
         return;
-    dc_colormap = fullcolormap;
-    dc_texturemid = skytexturemid;
-    dc_texheight = textureheight[skytexture] >> FIXED_SHIFT;
-    dc_iscale = pspriteiscale;
-    for (int x = skyminx; x <= skymaxx; x++)
-        if (skytop1[x])
+    R_SetSkyDrawer();
+    for (int x = skyruns.minx; x <= skyruns.maxx; x++)
+        if (skyruns.top[x] <= skyruns.bottom[x])
         {
-            R_DrawSkyColumn(x, skytop1[x] - 1, skybottom[x]);
-            skytop1[x] = 0;
+            R_DrawSkyColumn(x, skyruns.top[x], skyruns.bottom[x]);
+            skyruns.top[x] = INT16_MAX;
+            skyruns.bottom[x] = -1;
         }
-    skyminx = MAX_SCREEN_WIDTH;
-    skymaxx = -1;
+    skyruns.minx = MAX_SCREEN_WIDTH;
+    skyruns.maxx = -1;
 }
 
-// Adds the sky plane's rows to the waiting runs; a run that neither meets
-// nor overlaps the new rows of its column is drawn first.
+// Adds rows yl..yh of column x (none when yl is negative or above yh) to
+// the waiting run of the column; a run they neither meet nor overlap is
+// drawn first.
+inline void R_AddSkyRows(int x, int yl, int yh)
+{
+    if (yl < 0 || yl > yh)
+        return;
+    int t = skyruns.top[x], b = skyruns.bottom[x];
+    if (t <= b)
+    {
+        if (yl <= b + 1 && yh + 1 >= t)
+        {
+            skyruns.top[x] = (int16_t)std::min(t, yl);
+            skyruns.bottom[x] = (int16_t)std::max(b, yh);
+            return;
+        }
+        R_DrawSkyColumn(x, t, b);
+    }
+    skyruns.top[x] = (int16_t)yl;
+    skyruns.bottom[x] = (int16_t)yh;
+}
+
+// Adds the rows of a sky plane to the waiting runs, eight columns at a time
+// where no run has to be drawn.
 void R_DrawSky(visplane_t *pl)
 {
-    const uint16_t *top = pl->top, *bottom = pl->bottom;
+    const int16_t *top = (const int16_t *)pl->top, *bottom = (const int16_t *)pl->bottom;
+    int x = pl->minx;
     const int stop = pl->maxx;
-    bool drawing = false; // the drawer's globals hold the sky's values
-    if (pl->minx < skyminx)
-        skyminx = pl->minx;
-    if (stop > skymaxx)
-        skymaxx = stop;
-    for (int x = pl->minx; x <= stop; x++)
+    skyruns.minx = std::min(skyruns.minx, x);
+    skyruns.maxx = std::max(skyruns.maxx, stop);
+    R_SetSkyDrawer();
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    for (; x + 7 <= stop; x += 8)
     {
-        unsigned yl = top[x], yh = bottom[x];
-        if (yl == 0xffff)
+        __m128i yl = _mm_loadu_si128((const __m128i *)(top + x));
+        __m128i yh = _mm_loadu_si128((const __m128i *)(bottom + x));
+        __m128i t = _mm_loadu_si128((const __m128i *)(skyruns.top + x));
+        __m128i b = _mm_loadu_si128((const __m128i *)(skyruns.bottom + x));
+        __m128i nothing = _mm_or_si128(_mm_cmpgt_epi16(zero, yl), _mm_cmpgt_epi16(yl, yh));
+        __m128i empty = _mm_cmpgt_epi16(t, b);
+        __m128i apart = _mm_or_si128(_mm_cmpgt_epi16(yl, _mm_add_epi16(b, one)),
+                                     _mm_cmpgt_epi16(t, _mm_add_epi16(yh, one)));
+        if (_mm_movemask_epi8(_mm_andnot_si128(_mm_or_si128(nothing, empty), apart)))
         {
-            // Columns not covered come in runs.
-            x = next_covered(top, x + 1, stop) - 1;
+            for (int i = x; i < x + 8; i++)
+                R_AddSkyRows(i, top[i], bottom[i]);
             continue;
         }
-        if (yl > yh)
-            continue;
-        unsigned t1 = skytop1[x];
-        if (t1)
-        {
-            unsigned b = skybottom[x];
-            if (yl <= b + 1 && yh + 2 >= t1)
-            {
-                // Meets or overlaps: one run.
-                if (yl + 1 < t1)
-                    skytop1[x] = (uint16_t)(yl + 1);
-                if (yh > b)
-                    skybottom[x] = (uint16_t)yh;
-                continue;
-            }
-            if (!drawing)
-            {
-                dc_colormap = fullcolormap;
-                dc_texturemid = skytexturemid;
-                dc_texheight = textureheight[skytexture] >> FIXED_SHIFT;
-                dc_iscale = pspriteiscale;
-                drawing = true;
-            }
-            R_DrawSkyColumn(x, (int)t1 - 1, (int)b);
-        }
-        skytop1[x] = (uint16_t)(yl + 1);
-        skybottom[x] = (uint16_t)yh;
+        t = _mm_or_si128(_mm_and_si128(nothing, t), _mm_andnot_si128(nothing, _mm_min_epi16(t, yl)));
+        b = _mm_or_si128(_mm_and_si128(nothing, b), _mm_andnot_si128(nothing, _mm_max_epi16(b, yh)));
+        _mm_storeu_si128((__m128i *)(skyruns.top + x), t);
+        _mm_storeu_si128((__m128i *)(skyruns.bottom + x), b);
     }
+    for (; x <= stop; x++)
+        R_AddSkyRows(x, top[x], bottom[x]);
 }
 
 // The first column from x on (up to stop) whose rows differ from those of
