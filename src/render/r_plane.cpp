@@ -549,3 +549,10 @@ int R_CountPlanes()
             n++;
     return n;
 }
+
+void R_ForEachPlane(void (*f)(const visplane_t *pl, void *ctx), void *ctx)
+{
+    for (int i = 0; i < MAXVISPLANES; i++)
+        for (visplane_t *pl = visplanes[i]; pl; pl = pl->next)
+            f(pl, ctx);
+}
