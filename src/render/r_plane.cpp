@@ -45,15 +45,27 @@ int maxopenings;
 constexpr int OPENINGS_START = MAX_SCREEN_WIDTH;
 
 int spanstart[MAX_SCREEN_HEIGHT];
+// Per row, the values of the spans of planes at the height cachedheight[y]
+// (cleared each frame; a plane at the eye's height keeps what the row held).
 fixed_t cachedheight[MAX_SCREEN_HEIGHT];
-fixed_t cacheddistance[MAX_SCREEN_HEIGHT];
-fixed_t cachedxstep[MAX_SCREEN_HEIGHT];
-fixed_t cachedystep[MAX_SCREEN_HEIGHT];
+struct rowcache_t
+{
+    fixed_t distance, xstep, ystep;
+    unsigned light; // index into the plane's light tables by distance
+};
+rowcache_t rowcache[MAX_SCREEN_HEIGHT];
 
-fixed_t planeheight;
-lighttable_t **planezlight;
 fixed_t basexscale, baseyscale;
-fixed_t xoffs, yoffs;
+
+// The values that the spans of the flat being drawn share.
+struct flatplane_t
+{
+    fixed_t height;        // distance from the eye, up or down
+    uint32_t xbase, ybase; // view position and flat offsets
+    lighttable_t *const *zlight;
+};
+// Light tables that are all the fixed colour map.
+lighttable_t *fixedzlight[MAX_LIGHT_Z];
 
 inline unsigned visplane_hash(int picnum, int lightlevel, fixed_t height)
 {
@@ -182,53 +194,39 @@ visplane_t *new_visplane(fixed_t height, int picnum, int lightlevel, fixed_t xof
     return check;
 }
 
-void R_MapPlane(int y, int x1, int x2)
+inline void R_MapPlane(const flatplane_t &pl, int y, int x1, int x2)
 {
-    if (x2 < x1 || x1 < 0 || x2 >= viewwidth || (unsigned)y >= (unsigned)viewheight)
+    if ((unsigned)x2 >= (unsigned)viewwidth || (unsigned)x1 > (unsigned)x2 || (unsigned)y >= (unsigned)viewheight)
         I_Error("R_MapPlane: %i, %i at %i", x1, x2, y);
 
-    fixed_t distance;
-    if (planeheight != cachedheight[y])
+    rowcache_t &row = rowcache[y];
+    if (pl.height != cachedheight[y])
     {
-        cachedheight[y] = planeheight;
-        distance = cacheddistance[y] = FixedMul(planeheight, yslope[y]);
-        ds_xstep = cachedxstep[y] = FixedMul(distance, basexscale);
-        ds_ystep = cachedystep[y] = FixedMul(distance, baseyscale);
+        cachedheight[y] = pl.height;
+        row.distance = FixedMul(pl.height, yslope[y]);
+        row.xstep = FixedMul(row.distance, basexscale);
+        row.ystep = FixedMul(row.distance, baseyscale);
+        row.light = std::min((unsigned)row.distance >> LIGHT_Z_SHIFT, (unsigned)MAX_LIGHT_Z - 1);
     }
-    else
-    {
-        distance = cacheddistance[y];
-        ds_xstep = cachedxstep[y];
-        ds_ystep = cachedystep[y];
-    }
-
-    fixed_t length = FixedMul(distance, distscale[x1]);
-    unsigned angle = (viewangle + xtoviewangle[x1]) >> ANGLE_TO_FINE_SHIFT;
-    ds_xfrac = viewx + FixedMul(finecosine[angle], length) + xoffs;
-    ds_yfrac = -viewy - FixedMul(finesine[angle], length) + yoffs;
-
-    if (fixedcolormap)
-        ds_colormap = fixedcolormap;
-    else
-    {
-        unsigned index = (unsigned)distance >> LIGHT_Z_SHIFT;
-        if (index >= MAX_LIGHT_Z)
-            index = MAX_LIGHT_Z - 1;
-        ds_colormap = planezlight[index];
-    }
-
+    const fixed_t length = FixedMul(row.distance, distscale[x1]);
+    const unsigned angle = (viewangle + xtoviewangle[x1]) >> ANGLE_TO_FINE_SHIFT;
+    ds_xfrac = (fixed_t)(pl.xbase + (uint32_t)FixedMul(finecosine[angle], length));
+    ds_yfrac = (fixed_t)(pl.ybase - (uint32_t)FixedMul(finesine[angle], length));
+    ds_xstep = row.xstep;
+    ds_ystep = row.ystep;
+    ds_colormap = pl.zlight[row.light];
     ds_y = y;
     ds_x1 = x1;
     ds_x2 = x2;
     R_DrawSpan();
 }
 
-void R_MakeSpans(int x, unsigned t1, unsigned b1, unsigned t2, unsigned b2)
+inline void R_MakeSpans(const flatplane_t &pl, int x, unsigned t1, unsigned b1, unsigned t2, unsigned b2)
 {
     for (; t1 < t2 && t1 <= b1; t1++)
-        R_MapPlane(t1, spanstart[t1], x - 1);
+        R_MapPlane(pl, t1, spanstart[t1], x - 1);
     for (; b1 > b2 && b1 >= t1; b1--)
-        R_MapPlane(b1, spanstart[b1], x - 1);
+        R_MapPlane(pl, b1, spanstart[b1], x - 1);
     while (t2 < t1 && t2 <= b2)
         spanstart[t2++] = x;
     while (b2 > b1 && b2 >= t2)
@@ -374,20 +372,30 @@ inline int next_change(const uint16_t *top, const uint16_t *bottom, int x, int s
 void R_DrawFlat(visplane_t *pl, const byte *source)
 {
     ds_source = source;
-    xoffs = pl->xoffs;
-    yoffs = pl->yoffs;
+    flatplane_t flat;
     // A plane more than 32,767 units from the eye is drawn at that distance.
     int64_t dz = (int64_t)pl->height - viewz;
     if (dz < 0)
         dz = -dz;
-    planeheight = dz > MAXINT ? MAXINT : (fixed_t)dz;
+    flat.height = dz > MAXINT ? MAXINT : (fixed_t)dz;
+    flat.xbase = (uint32_t)viewx + (uint32_t)pl->xoffs;
+    flat.ybase = (uint32_t)pl->yoffs - (uint32_t)viewy;
 
-    int light = (pl->lightlevel >> LIGHT_SEG_SHIFT) + extralight;
-    if (light >= LIGHT_LEVELS)
-        light = LIGHT_LEVELS - 1;
-    if (light < 0)
-        light = 0;
-    planezlight = zlight[light];
+    if (fixedcolormap)
+    {
+        if (fixedzlight[0] != fixedcolormap)
+            std::fill(std::begin(fixedzlight), std::end(fixedzlight), fixedcolormap);
+        flat.zlight = fixedzlight;
+    }
+    else
+    {
+        int light = (pl->lightlevel >> LIGHT_SEG_SHIFT) + extralight;
+        if (light >= LIGHT_LEVELS)
+            light = LIGHT_LEVELS - 1;
+        if (light < 0)
+            light = 0;
+        flat.zlight = zlight[light];
+    }
 
     pl->top[pl->maxx + 1] = 0xffff;
     pl->top[pl->minx - 1] = 0xffff;
@@ -395,7 +403,7 @@ void R_DrawFlat(visplane_t *pl, const byte *source)
     const uint16_t *top = pl->top, *bottom = pl->bottom;
     int stop = pl->maxx + 1;
     for (int x = next_change(top, bottom, pl->minx, stop); x <= stop; x = next_change(top, bottom, x + 1, stop))
-        R_MakeSpans(x, top[x - 1], bottom[x - 1], top[x], bottom[x]);
+        R_MakeSpans(flat, x, top[x - 1], bottom[x - 1], top[x], bottom[x]);
 }
 } // namespace
 
