@@ -89,24 +89,25 @@ inline bool same_key(const visplane_t *pl, fixed_t height, int picnum, int light
            yoffs == pl->yoffs;
 }
 
-// Sets the top rows of columns x1..x2 to "not covered", eight (or four)
-// columns per store; the last store ends at x2 and may overlap the one
-// before it.
-inline void clear_tops(visplane_t *pl, int x1, int x2)
+// Sets the top rows of columns x1..x2 (none when x2 < x1) to "not
+// covered": up to three columns by single stores (the middle one may be an
+// end), more by four or eight columns per store, the last store ending at
+// x2 and maybe overlapping the one before it.
+inline void clear_tops(uint16_t *top, int x1, int x2)
 {
-    uint16_t *top = pl->top;
     int n = x2 - x1 + 1;
+    if (n <= 0)
+        return;
+    if (n < 4)
+    {
+        top[x1] = top[(x1 + x2) >> 1] = top[x2] = 0xffff;
+        return;
+    }
     if (n < 8)
     {
-        if (n >= 4)
-        {
-            const uint64_t none = ~(uint64_t)0;
-            std::memcpy(top + x1, &none, sizeof none);
-            std::memcpy(top + x2 - 3, &none, sizeof none);
-        }
-        else
-            for (int x = x1; x <= x2; x++)
-                top[x] = 0xffff;
+        const uint64_t none = ~(uint64_t)0;
+        std::memcpy(top + x1, &none, sizeof none);
+        std::memcpy(top + x2 - 3, &none, sizeof none);
         return;
     }
     const __m128i none = _mm_set1_epi16(-1);
@@ -115,24 +116,21 @@ inline void clear_tops(visplane_t *pl, int x1, int x2)
     _mm_storeu_si128((__m128i *)(top + x2 - 7), none);
 }
 
-// Is any of the columns x1..x2 covered? Eight (or four) columns per load,
-// the last load ending at x2.
+// Is any of the columns x1..x2 (none when x2 < x1) covered? Read as
+// clear_tops writes.
 inline bool any_covered(const uint16_t *top, int x1, int x2)
 {
     int n = x2 - x1 + 1;
+    if (n <= 0)
+        return false;
+    if (n < 4)
+        return (top[x1] & top[(x1 + x2) >> 1] & top[x2]) != 0xffff;
     if (n < 8)
     {
-        if (n >= 4)
-        {
-            uint64_t a, b;
-            std::memcpy(&a, top + x1, sizeof a);
-            std::memcpy(&b, top + x2 - 3, sizeof b);
-            return (a & b) != ~(uint64_t)0;
-        }
-        for (int x = x1; x <= x2; x++)
-            if (top[x] != 0xffff)
-                return true;
-        return false;
+        uint64_t a, b;
+        std::memcpy(&a, top + x1, sizeof a);
+        std::memcpy(&b, top + x2 - 3, sizeof b);
+        return (a & b) != ~(uint64_t)0;
     }
     const __m128i none = _mm_set1_epi16(-1);
     __m128i all = _mm_loadu_si128((const __m128i *)(top + x2 - 7));
@@ -483,29 +481,22 @@ visplane_t *R_FindPlane(fixed_t height, int picnum, int lightlevel, fixed_t xoff
 
 visplane_t *R_CheckPlane(visplane_t *pl, int start, int stop)
 {
-    int intrl, intrh, unionl, unionh;
-    if (start < pl->minx)
-        intrl = pl->minx, unionl = start;
-    else
-        unionl = pl->minx, intrl = start;
-    if (stop > pl->maxx)
-        intrh = pl->maxx, unionh = stop;
-    else
-        unionh = pl->maxx, intrh = stop;
-
-    if (!any_covered(pl->top, intrl, intrh))
+    uint16_t *top = pl->top;
+    const int minx = pl->minx, maxx = pl->maxx;
+    // Is any column of the overlap covered? (None for a plane that covers
+    // nothing yet.)
+    if (minx > maxx || !any_covered(top, std::max(start, minx), std::min(stop, maxx)))
     {
-        // Nothing is covered in the overlap: use the same plane, its new
-        // columns not covered yet.
-        if (pl->minx > pl->maxx)
-            clear_tops(pl, start, stop);
+        // Use the same plane, its new columns not covered yet.
+        if (minx > maxx)
+            clear_tops(top, start, stop);
         else
         {
-            clear_tops(pl, unionl, pl->minx - 1);
-            clear_tops(pl, pl->maxx + 1, unionh);
+            clear_tops(top, start, minx - 1);
+            clear_tops(top, maxx + 1, stop);
         }
-        pl->minx = unionl;
-        pl->maxx = unionh;
+        pl->minx = std::min(start, minx);
+        pl->maxx = std::max(stop, maxx);
         return pl;
     }
 
@@ -513,7 +504,7 @@ visplane_t *R_CheckPlane(visplane_t *pl, int start, int stop)
     visplane_t *newpl = new_visplane(pl->height, pl->picnum, pl->lightlevel, pl->xoffs, pl->yoffs);
     newpl->minx = start;
     newpl->maxx = stop;
-    clear_tops(newpl, start, stop);
+    clear_tops(newpl->top, start, stop);
     return newpl;
 }
 
