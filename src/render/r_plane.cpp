@@ -270,6 +270,18 @@ inline void R_DrawSkyColumn(int x, int yl, int yh)
     colfunc();
 }
 
+// Forgets the waiting sky runs (left by a frame stopped by an error).
+void R_DropSky()
+{
+    for (int x = skyruns.minx; x <= skyruns.maxx; x++)
+    {
+        skyruns.top[x] = INT16_MAX;
+        skyruns.bottom[x] = -1;
+    }
+    skyruns.minx = MAX_SCREEN_WIDTH;
+    skyruns.maxx = -1;
+}
+
 // Draws the waiting sky runs.
 void R_FlushSky()
 {
@@ -430,6 +442,7 @@ void R_ResetPlanes()
     freetail = &freehead;
     std::memset(keychains, 0, sizeof keychains);
     planestamp = 0;
+    R_DropSky();
     floorplane = ceilingplane = nullptr;
     openings = nullptr;
     maxopenings = 0;
@@ -448,6 +461,7 @@ void R_ClearPlanes()
         for (*freetail = visplanes[i]; *freetail; freetail = &(*freetail)->next)
             ;
     std::memset(visplanes, 0, sizeof visplanes);
+    R_DropSky();
     if (++planestamp == 0)
     {
         // After 2^32 frames: no stamp of an earlier frame may match.
