@@ -16,6 +16,15 @@ Instruction counts do not depend on the machine's load, unlike timings.
   bench/frame_cost.py build-bench                 # DEMO1..DEMO3
   bench/frame_cost.py build-bench DEMO2 --keep out.callgrind
   bench/frame_cost.py build-bench --bench BM_RenderSamplePlaza
+  bench/frame_cost.py build-bench --native 100    # every 100th frame, natively
+
+With --native EVERY, the engine's frame is counted on the processor itself
+instead (tavlin_stepcount single-steps R_RenderPlayerView, ST_Drawer,
+HU_Erase and HU_Drawer), for every EVERY-th call of each from call EVERY/2
+on, the demos running side by side. Callgrind's own processor lacks AVX-512, so it always counts
+the AVX2 (or SSE2) paths of the drawers; the native count is of the path the
+machine takes. Stepping costs some 10,000 times the normal speed: a sample
+of frames, not all of them.
 
 With --bench, the named renderer benchmark of tavlin_bench runs instead, and
 the figure is the instructions per R_RenderPlayerView (its warm-up, timed
@@ -147,13 +156,90 @@ def measure_bench(build, name):
     print("%s: %d frames, %.0f instructions per frame" % (name, frames, total_of(incl, "R_RenderPlayerView") / frames))
 
 
+def native_offsets(exe):
+    """Offsets of the functions counted natively in the executable."""
+    out = subprocess.run(["nm", "-C", exe], stdout=subprocess.PIPE, text=True, check=True).stdout
+    want = [f for fns in ENGINE_PARTS.values() for f in fns] + [PRESENT]
+    found = {}
+    for line in out.splitlines():
+        parts = line.split(" ", 2)
+        if len(parts) == 3 and parts[1] in "Tt":
+            name = parts[2].split("(")[0]
+            if name in want and name not in found:
+                found[name] = parts[0]
+    missing = [f for f in want if f not in found]
+    if missing:
+        sys.exit("not found in %s: %s" % (exe, ", ".join(missing)))
+    return found
+
+
+def measure_native(build, demos, every):
+    exe = os.path.join(build, "tavlin")
+    wad = os.path.join(build, "data", "tavlin.wad")
+    counter = os.path.join(build, "tavlin_stepcount")
+    offsets = native_offsets(exe)
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    procs = []
+    for d in demos:
+        # Sampling starts half a period in: the first frames of a demo build
+        # composite textures and draw the whole status bar.
+        cmd = [counter, "--every", str(every), "--first", str(every // 2)]
+        for fns in ENGINE_PARTS.values():
+            for f in fns:
+                cmd += ["--fn", offsets[f], f]
+        cmd += ["--count", offsets[PRESENT], PRESENT, "--", exe, "-iwad", wad, "-timedemo", d, "-nosound"]
+        procs.append((d, subprocess.Popen(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)))
+    rows = []
+    for d, p in procs:
+        out, _ = p.communicate()
+        stats = {}
+        for line in out.splitlines():
+            w = line.split()
+            if len(w) >= 3 and w[1] == "calls":
+                calls = int(w[2])
+                stepped = int(w[4]) if len(w) >= 7 else 0
+                instr = int(w[6]) if len(w) >= 7 else 0
+                stats[w[0]] = (calls, stepped, instr)
+        if p.returncode != 0 or PRESENT not in stats:
+            sys.exit("the native count of %s failed:\n%s" % (d, out[-2000:]))
+        frames = stats[PRESENT][0]
+        row = {"demo": d, "frames": frames, "sampled": stats["R_RenderPlayerView"][1]}
+        engine = 0.0
+        for part, fns in ENGINE_PARTS.items():
+            v = 0.0
+            for f in fns:
+                calls, stepped, instr = stats[f]
+                if stepped:
+                    v += instr / stepped * calls  # the sample's mean for every call
+            row[part] = v / frames
+            engine += v
+        row["engine frame"] = engine / frames
+        rows.append(row)
+    return rows
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("build", help="build directory holding tavlin and data/tavlin.wad")
     ap.add_argument("demos", nargs="*", default=["DEMO1", "DEMO2", "DEMO3"])
     ap.add_argument("--keep", help="keep the callgrind output of the (single) demo in this file")
     ap.add_argument("--bench", action="append", help="a renderer benchmark of tavlin_bench instead of demos")
+    ap.add_argument("--native", type=int, metavar="EVERY",
+                    help="count on the processor itself (tavlin_stepcount), every EVERY-th frame")
     args = ap.parse_args()
+    if args.native:
+        cols = ["frames", "sampled", "3-D view", "status bar", "heads-up display", "engine frame"]
+        print("instructions per presented frame (native, every %d-th call stepped)" % args.native)
+        print("%-6s " % "demo" + " ".join("%18s" % c for c in cols))
+        rows = measure_native(args.build, args.demos, args.native)
+        for r in rows:
+            print("%-6s " % r["demo"] + " ".join("%18.0f" % r[c] for c in cols))
+        if len(rows) > 1:
+            tot = sum(r["frames"] for r in rows)
+            avg = {c: sum(r[c] * r["frames"] for r in rows) / tot for c in cols[2:]}
+            print("%-6s " % "all" + "%18d %18d " % (tot, sum(r["sampled"] for r in rows)) +
+                  " ".join("%18.0f" % avg[c] for c in cols[2:]))
+        return
     if args.bench:
         for b in args.bench:
             measure_bench(args.build, b)

@@ -116,3 +116,105 @@ TEST_F(PlanePool, SplitsOnlyWhereAColumnIsCovered)
         EXPECT_EQ(a->top[x] != 0xffff, (x >= 12 && x <= 18) || x == 47) << "column " << x;
 }
 } // namespace
+
+namespace
+{
+// Skies seen above and below a low passage: a column shows rows of two sky
+// planes with a wall and a flat between them. The sky rows of a frame must
+// be exactly the rows of its sky planes, each pixel the sky texture's texel
+// for its column and row, and nothing else may change with the sky.
+struct SkyRows : ::testing::Test
+{
+    Renderer r;
+    int sky1 = -1, sky2 = -1;
+    void SetUp() override
+    {
+        PrintFatalAtExit();
+        // A second sky of one colour (a ramp no wall or flat uses) shows
+        // where the sky is drawn.
+        std::vector<Lump> lumps = StandardLumps();
+        std::vector<std::string> pnames = {"WALL1", "WALL72", "WIDE96", "STEPP", "GRATEP",
+                                           "GLASSP", "MPATA", "MPATB", "SKYP", "SKY2P"};
+        for (Lump &l : lumps)
+            if (l.name == "PNAMES")
+                l.data = Pnames(pnames);
+            else if (l.name == "TEXTURE2")
+                l.data = TextureLump({{"SKY1", 256, 128, {{"SKYP", 0, 0}}}, {"SKY2", 256, 128, {{"SKY2P", 0, 0}}}},
+                                     pnames);
+        lumps.push_back({"SKY2P", Picture(256, 128, 0, 0, [](int, int) { return Col(7, 9); })});
+        r.Start(lumps);
+        sky1 = R_TextureNumForName("SKY1");
+        sky2 = R_TextureNumForName("SKY2");
+        GridMap m;
+        m.rows = {"########", "#bbbbbb#", "#bbbbbb#", "#bbbbbb#", "#bbbbbb#", "#bbbbbb#",
+                  "#bbbbbb#", "#bbbbbb#", "#bbbbbb#", "#oooooo#", "#aaaaaa#", "#aaaaaa#",
+                  "#aaaaaa#", "#aaaaaa#", "########"};
+        m.sectors = {{'a', 0, 128}, {'o', 0, 80}, {'b', 0, 100}};
+        m.sectors[0].ceilingpic = "F_SKY1";
+        m.sectors[2].ceilingpic = "F_SKY1";
+        m.sectors[1].light = 128;
+        BuildGrid(m);
+    }
+    void TearDown() override { skytexture = sky1; }
+
+    // The rows of the sky planes of the last frame, per view pixel.
+    static std::vector<bool> SkyPlaneRows()
+    {
+        std::vector<bool> rows((size_t)viewwidth * viewheight);
+        R_ForEachPlane(
+            [](const visplane_t *pl, void *ctx) {
+                if (pl->picnum != skyflatnum)
+                    return;
+                std::vector<bool> &rows = *(std::vector<bool> *)ctx;
+                for (int x = pl->minx; x <= pl->maxx; x++)
+                    if (pl->top[x] != 0xffff)
+                        for (int y = pl->top[x]; y <= pl->bottom[x]; y++)
+                            rows[(size_t)y * viewwidth + x] = true;
+            },
+            &rows);
+        return rows;
+    }
+};
+
+TEST_F(SkyRows, AreTheSkyPlanesRowsDrawnFromTheSkyTexture)
+{
+    struct View
+    {
+        int x, y, angle, eye;
+    } views[] = {{224, 80, 90, 41}, {120, 70, 70, 30}, {400, 100, 115, 20}, {300, 150, 95, 41}};
+    int split = 0; // columns with two separate sky runs
+    for (const View &v : views)
+    {
+        SCOPED_TRACE("view " + std::to_string(v.x) + "," + std::to_string(v.y) + " at " + std::to_string(v.angle));
+        skytexture = sky1;
+        std::vector<byte> a = r.Render(v.x, v.y, v.angle, v.eye);
+        std::vector<bool> sky = SkyPlaneRows();
+        std::vector<byte> cleared = r.Render(v.x, v.y, v.angle, v.eye, 0, 0, 255); // shows undrawn pixels
+        skytexture = sky2;
+        std::vector<byte> b = r.Render(v.x, v.y, v.angle, v.eye);
+        skytexture = sky1;
+
+        int wrong = 0;
+        for (int x = 0; x < viewwidth; x++)
+        {
+            const byte *texels = R_GetColumn(sky1, (int)((viewangle + xtoviewangle[x]) >> 22));
+            int runs = 0;
+            for (int y = 0; y < viewheight; y++)
+            {
+                size_t at = (size_t)(ylookup[y] + columnofs[x] - screens[0]);
+                bool s = sky[(size_t)y * viewwidth + x];
+                runs += s && (y == 0 || !sky[(size_t)(y - 1) * viewwidth + x]);
+                uint32_t frac = (uint32_t)skytexturemid + (uint32_t)(y - centery) * (uint32_t)pspriteiscale;
+                if (cleared[at] != a[at] ||
+                    (s ? (b[at] >> 4 != 7 || a[at] != fullcolormap[texels[(frac >> FIXED_SHIFT) & 127]])
+                       : (b[at] != a[at])))
+                    if (wrong++ < 5)
+                        ADD_FAILURE() << "column " << x << " row " << y << (s ? " (sky)" : "");
+            }
+            split += runs >= 2;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+    EXPECT_GT(split, 200) << "the views show too few columns with two sky runs to tell";
+}
+} // namespace

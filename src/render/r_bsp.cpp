@@ -289,7 +289,16 @@ void R_Subsector(int num)
     int floorlightlevel, ceilinglightlevel;
     subsector_t *sub = &subsectors[num];
     sector_t *real = sub->sector;
-    frontsector = R_FakeFlat(real, &tempsec, &floorlightlevel, &ceilinglightlevel, false);
+    if (real->heightsec == -1)
+    {
+        // No height transfer: the sector itself (R_FakeFlat's first part).
+        frontsector = real;
+        floorlightlevel = real->floorlightsec == -1 ? real->lightlevel : sectors[real->floorlightsec].lightlevel;
+        ceilinglightlevel =
+            real->ceilinglightsec == -1 ? real->lightlevel : sectors[real->ceilinglightsec].lightlevel;
+    }
+    else
+        frontsector = R_FakeFlat(real, &tempsec, &floorlightlevel, &ceilinglightlevel, false);
 
     const sector_t *control = real->heightsec != -1 ? &sectors[real->heightsec] : nullptr;
 

@@ -137,7 +137,8 @@ inline fixed_t R_PointToDist(fixed_t x, fixed_t y)
     }
     if (!dx)
         return 0;
-    unsigned angle = (tantoangle[FixedDiv(dy, dx) >> DBITS] + ANGLE_90) >> ANGLE_TO_FINE_SHIFT;
+    // 0 <= dy <= dx: FixedDiv(dy, dx) without its overflow guard.
+    unsigned angle = (tantoangle[(fixed_t)(((int64_t)dy << FIXED_SHIFT) / dx) >> DBITS] + ANGLE_90) >> ANGLE_TO_FINE_SHIFT;
     return FixedDiv(dx, finesine[angle]);
 }
 // The projected scale of the current wall at view angle visangle.

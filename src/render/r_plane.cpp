@@ -5,6 +5,7 @@
 #include "r_sky.h"
 #include "z_zone.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <emmintrin.h>
@@ -44,15 +45,27 @@ int maxopenings;
 constexpr int OPENINGS_START = MAX_SCREEN_WIDTH;
 
 int spanstart[MAX_SCREEN_HEIGHT];
+// Per row, the values of the spans of planes at the height cachedheight[y]
+// (cleared each frame; a plane at the eye's height keeps what the row held).
 fixed_t cachedheight[MAX_SCREEN_HEIGHT];
-fixed_t cacheddistance[MAX_SCREEN_HEIGHT];
-fixed_t cachedxstep[MAX_SCREEN_HEIGHT];
-fixed_t cachedystep[MAX_SCREEN_HEIGHT];
+struct rowcache_t
+{
+    fixed_t distance, xstep, ystep;
+    unsigned light; // index into the plane's light tables by distance
+};
+rowcache_t rowcache[MAX_SCREEN_HEIGHT];
 
-fixed_t planeheight;
-lighttable_t **planezlight;
 fixed_t basexscale, baseyscale;
-fixed_t xoffs, yoffs;
+
+// The values that the spans of the flat being drawn share.
+struct flatplane_t
+{
+    fixed_t height;        // distance from the eye, up or down
+    uint32_t xbase, ybase; // view position and flat offsets
+    lighttable_t *const *zlight;
+};
+// Light tables that are all the fixed colour map.
+lighttable_t *fixedzlight[MAX_LIGHT_Z];
 
 inline unsigned visplane_hash(int picnum, int lightlevel, fixed_t height)
 {
@@ -76,24 +89,25 @@ inline bool same_key(const visplane_t *pl, fixed_t height, int picnum, int light
            yoffs == pl->yoffs;
 }
 
-// Sets the top rows of columns x1..x2 to "not covered", eight (or four)
-// columns per store; the last store ends at x2 and may overlap the one
-// before it.
-inline void clear_tops(visplane_t *pl, int x1, int x2)
+// Sets the top rows of columns x1..x2 (none when x2 < x1) to "not
+// covered": up to three columns by single stores (the middle one may be an
+// end), more by four or eight columns per store, the last store ending at
+// x2 and maybe overlapping the one before it.
+inline void clear_tops(uint16_t *top, int x1, int x2)
 {
-    uint16_t *top = pl->top;
     int n = x2 - x1 + 1;
+    if (n <= 0)
+        return;
+    if (n < 4)
+    {
+        top[x1] = top[(x1 + x2) >> 1] = top[x2] = 0xffff;
+        return;
+    }
     if (n < 8)
     {
-        if (n >= 4)
-        {
-            const uint64_t none = ~(uint64_t)0;
-            std::memcpy(top + x1, &none, sizeof none);
-            std::memcpy(top + x2 - 3, &none, sizeof none);
-        }
-        else
-            for (int x = x1; x <= x2; x++)
-                top[x] = 0xffff;
+        const uint64_t none = ~(uint64_t)0;
+        std::memcpy(top + x1, &none, sizeof none);
+        std::memcpy(top + x2 - 3, &none, sizeof none);
         return;
     }
     const __m128i none = _mm_set1_epi16(-1);
@@ -102,24 +116,21 @@ inline void clear_tops(visplane_t *pl, int x1, int x2)
     _mm_storeu_si128((__m128i *)(top + x2 - 7), none);
 }
 
-// Is any of the columns x1..x2 covered? Eight (or four) columns per load,
-// the last load ending at x2.
+// Is any of the columns x1..x2 (none when x2 < x1) covered? Read as
+// clear_tops writes.
 inline bool any_covered(const uint16_t *top, int x1, int x2)
 {
     int n = x2 - x1 + 1;
+    if (n <= 0)
+        return false;
+    if (n < 4)
+        return (top[x1] & top[(x1 + x2) >> 1] & top[x2]) != 0xffff;
     if (n < 8)
     {
-        if (n >= 4)
-        {
-            uint64_t a, b;
-            std::memcpy(&a, top + x1, sizeof a);
-            std::memcpy(&b, top + x2 - 3, sizeof b);
-            return (a & b) != ~(uint64_t)0;
-        }
-        for (int x = x1; x <= x2; x++)
-            if (top[x] != 0xffff)
-                return true;
-        return false;
+        uint64_t a, b;
+        std::memcpy(&a, top + x1, sizeof a);
+        std::memcpy(&b, top + x2 - 3, sizeof b);
+        return (a & b) != ~(uint64_t)0;
     }
     const __m128i none = _mm_set1_epi16(-1);
     __m128i all = _mm_loadu_si128((const __m128i *)(top + x2 - 7));
@@ -181,97 +192,169 @@ visplane_t *new_visplane(fixed_t height, int picnum, int lightlevel, fixed_t xof
     return check;
 }
 
-void R_MapPlane(int y, int x1, int x2)
+inline void R_MapPlane(const flatplane_t &pl, int y, int x1, int x2)
 {
-    if (x2 < x1 || x1 < 0 || x2 >= viewwidth || (unsigned)y >= (unsigned)viewheight)
+    if ((unsigned)x2 >= (unsigned)viewwidth || (unsigned)x1 > (unsigned)x2 || (unsigned)y >= (unsigned)viewheight)
         I_Error("R_MapPlane: %i, %i at %i", x1, x2, y);
 
-    fixed_t distance;
-    if (planeheight != cachedheight[y])
+    rowcache_t &row = rowcache[y];
+    if (pl.height != cachedheight[y])
     {
-        cachedheight[y] = planeheight;
-        distance = cacheddistance[y] = FixedMul(planeheight, yslope[y]);
-        ds_xstep = cachedxstep[y] = FixedMul(distance, basexscale);
-        ds_ystep = cachedystep[y] = FixedMul(distance, baseyscale);
+        cachedheight[y] = pl.height;
+        row.distance = FixedMul(pl.height, yslope[y]);
+        row.xstep = FixedMul(row.distance, basexscale);
+        row.ystep = FixedMul(row.distance, baseyscale);
+        row.light = std::min((unsigned)row.distance >> LIGHT_Z_SHIFT, (unsigned)MAX_LIGHT_Z - 1);
     }
-    else
-    {
-        distance = cacheddistance[y];
-        ds_xstep = cachedxstep[y];
-        ds_ystep = cachedystep[y];
-    }
-
-    fixed_t length = FixedMul(distance, distscale[x1]);
-    unsigned angle = (viewangle + xtoviewangle[x1]) >> ANGLE_TO_FINE_SHIFT;
-    ds_xfrac = viewx + FixedMul(finecosine[angle], length) + xoffs;
-    ds_yfrac = -viewy - FixedMul(finesine[angle], length) + yoffs;
-
-    if (fixedcolormap)
-        ds_colormap = fixedcolormap;
-    else
-    {
-        unsigned index = (unsigned)distance >> LIGHT_Z_SHIFT;
-        if (index >= MAX_LIGHT_Z)
-            index = MAX_LIGHT_Z - 1;
-        ds_colormap = planezlight[index];
-    }
-
+    const fixed_t length = FixedMul(row.distance, distscale[x1]);
+    const unsigned angle = (viewangle + xtoviewangle[x1]) >> ANGLE_TO_FINE_SHIFT;
+    ds_xfrac = (fixed_t)(pl.xbase + (uint32_t)FixedMul(finecosine[angle], length));
+    ds_yfrac = (fixed_t)(pl.ybase - (uint32_t)FixedMul(finesine[angle], length));
+    ds_xstep = row.xstep;
+    ds_ystep = row.ystep;
+    ds_colormap = pl.zlight[row.light];
     ds_y = y;
     ds_x1 = x1;
     ds_x2 = x2;
     R_DrawSpan();
 }
 
-void R_MakeSpans(int x, unsigned t1, unsigned b1, unsigned t2, unsigned b2)
+inline void R_MakeSpans(const flatplane_t &pl, int x, unsigned t1, unsigned b1, unsigned t2, unsigned b2)
 {
     for (; t1 < t2 && t1 <= b1; t1++)
-        R_MapPlane(t1, spanstart[t1], x - 1);
+        R_MapPlane(pl, t1, spanstart[t1], x - 1);
     for (; b1 > b2 && b1 >= t1; b1--)
-        R_MapPlane(b1, spanstart[b1], x - 1);
+        R_MapPlane(pl, b1, spanstart[b1], x - 1);
     while (t2 < t1 && t2 <= b2)
         spanstart[t2++] = x;
     while (b2 > b1 && b2 >= t2)
         spanstart[b2--] = x;
 }
 
-void R_DrawSky(visplane_t *pl)
+// Sky rows waiting to be drawn, per column: skytop[x]..skybottom[x], none
+// where the top is below the bottom. A sky pixel depends only on its column
+// and row, so the rows of different sky planes that meet or overlap in a
+// column are drawn as one column; the runs are drawn before any flat is
+// (and at the end), so that no pixel is drawn in another order against a
+// flat. The rows are below 32,768, the uncovered top (0xffff) of a plane
+// reads as -1.
+struct skyruns_t
+{
+    int16_t top[MAX_SCREEN_WIDTH];
+    int16_t bottom[MAX_SCREEN_WIDTH];
+    int minx = MAX_SCREEN_WIDTH, maxx = -1; // the columns that may hold runs
+    skyruns_t()
+    {
+        for (int x = 0; x < MAX_SCREEN_WIDTH; x++)
+            top[x] = INT16_MAX, bottom[x] = -1;
+    }
+};
+skyruns_t skyruns;
+
+// The drawer's values for the sky, but for the column and its rows.
+inline void R_SetSkyDrawer()
 {
     dc_colormap = fullcolormap;
     dc_texturemid = skytexturemid;
     dc_texheight = textureheight[skytexture] >> FIXED_SHIFT;
     dc_iscale = pspriteiscale;
-    // The plane's and view's values in locals: the drawer's globals are
-    // stored per column. Neighbouring screen columns often show the same
-    // sky column.
-    const uint16_t *top = pl->top, *bottom = pl->bottom;
-    const angle_t angle = viewangle;
-    const int tex = skytexture;
-    void (*const draw)() = colfunc;
-    int lastcol = -1;
-    const byte *source = nullptr;
-    for (int x = pl->minx, stop = pl->maxx; x <= stop; x++)
+}
+
+// Draws rows yl..yh of the sky in column x.
+inline void R_DrawSkyColumn(int x, int yl, int yh)
+{
+    dc_yl = yl;
+    dc_yh = yh;
+    dc_x = x;
+    dc_source = R_GetColumn(skytexture, (int)((viewangle + xtoviewangle[x]) >> 22));
+    colfunc();
+}
+
+// Forgets the waiting sky runs (left by a frame stopped by an error).
+void R_DropSky()
+{
+    for (int x = skyruns.minx; x <= skyruns.maxx; x++)
     {
-        int yl = top[x], yh = bottom[x];
-        if (yl == 0xffff)
-        {
-            // Columns not covered come in runs.
-            x = next_covered(top, x + 1, stop) - 1;
-            continue;
-        }
-        if (yl > yh)
-            continue;
-        int col = (int)((angle + xtoviewangle[x]) >> 22);
-        if (col != lastcol)
-        {
-            source = R_GetColumn(tex, col);
-            lastcol = col;
-        }
-        dc_yl = yl;
-        dc_yh = yh;
-        dc_x = x;
-        dc_source = source;
-        draw();
+        skyruns.top[x] = INT16_MAX;
+        skyruns.bottom[x] = -1;
     }
+    skyruns.minx = MAX_SCREEN_WIDTH;
+    skyruns.maxx = -1;
+}
+
+// Draws the waiting sky runs.
+void R_FlushSky()
+{
+    if (skyruns.minx > skyruns.maxx)
+        return;
+    R_SetSkyDrawer();
+    for (int x = skyruns.minx; x <= skyruns.maxx; x++)
+        if (skyruns.top[x] <= skyruns.bottom[x])
+        {
+            R_DrawSkyColumn(x, skyruns.top[x], skyruns.bottom[x]);
+            skyruns.top[x] = INT16_MAX;
+            skyruns.bottom[x] = -1;
+        }
+    skyruns.minx = MAX_SCREEN_WIDTH;
+    skyruns.maxx = -1;
+}
+
+// Adds rows yl..yh of column x (none when yl is negative or above yh) to
+// the waiting run of the column; a run they neither meet nor overlap is
+// drawn first.
+inline void R_AddSkyRows(int x, int yl, int yh)
+{
+    if (yl < 0 || yl > yh)
+        return;
+    int t = skyruns.top[x], b = skyruns.bottom[x];
+    if (t <= b)
+    {
+        if (yl <= b + 1 && yh + 1 >= t)
+        {
+            skyruns.top[x] = (int16_t)std::min(t, yl);
+            skyruns.bottom[x] = (int16_t)std::max(b, yh);
+            return;
+        }
+        R_DrawSkyColumn(x, t, b);
+    }
+    skyruns.top[x] = (int16_t)yl;
+    skyruns.bottom[x] = (int16_t)yh;
+}
+
+// Adds the rows of a sky plane to the waiting runs, eight columns at a time
+// where no run has to be drawn.
+void R_DrawSky(visplane_t *pl)
+{
+    const int16_t *top = (const int16_t *)pl->top, *bottom = (const int16_t *)pl->bottom;
+    int x = pl->minx;
+    const int stop = pl->maxx;
+    skyruns.minx = std::min(skyruns.minx, x);
+    skyruns.maxx = std::max(skyruns.maxx, stop);
+    R_SetSkyDrawer();
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    for (; x + 7 <= stop; x += 8)
+    {
+        __m128i yl = _mm_loadu_si128((const __m128i *)(top + x));
+        __m128i yh = _mm_loadu_si128((const __m128i *)(bottom + x));
+        __m128i t = _mm_loadu_si128((const __m128i *)(skyruns.top + x));
+        __m128i b = _mm_loadu_si128((const __m128i *)(skyruns.bottom + x));
+        __m128i nothing = _mm_or_si128(_mm_cmpgt_epi16(zero, yl), _mm_cmpgt_epi16(yl, yh));
+        __m128i empty = _mm_cmpgt_epi16(t, b);
+        __m128i apart = _mm_or_si128(_mm_cmpgt_epi16(yl, _mm_add_epi16(b, one)),
+                                     _mm_cmpgt_epi16(t, _mm_add_epi16(yh, one)));
+        if (_mm_movemask_epi8(_mm_andnot_si128(_mm_or_si128(nothing, empty), apart)))
+        {
+            for (int i = x; i < x + 8; i++)
+                R_AddSkyRows(i, top[i], bottom[i]);
+            continue;
+        }
+        t = _mm_or_si128(_mm_and_si128(nothing, t), _mm_andnot_si128(nothing, _mm_min_epi16(t, yl)));
+        b = _mm_or_si128(_mm_and_si128(nothing, b), _mm_andnot_si128(nothing, _mm_max_epi16(b, yh)));
+        _mm_storeu_si128((__m128i *)(skyruns.top + x), t);
+        _mm_storeu_si128((__m128i *)(skyruns.bottom + x), b);
+    }
+    for (; x <= stop; x++)
+        R_AddSkyRows(x, top[x], bottom[x]);
 }
 
 // The first column from x on (up to stop) whose rows differ from those of
@@ -299,20 +382,30 @@ inline int next_change(const uint16_t *top, const uint16_t *bottom, int x, int s
 void R_DrawFlat(visplane_t *pl, const byte *source)
 {
     ds_source = source;
-    xoffs = pl->xoffs;
-    yoffs = pl->yoffs;
+    flatplane_t flat;
     // A plane more than 32,767 units from the eye is drawn at that distance.
     int64_t dz = (int64_t)pl->height - viewz;
     if (dz < 0)
         dz = -dz;
-    planeheight = dz > MAXINT ? MAXINT : (fixed_t)dz;
+    flat.height = dz > MAXINT ? MAXINT : (fixed_t)dz;
+    flat.xbase = (uint32_t)viewx + (uint32_t)pl->xoffs;
+    flat.ybase = (uint32_t)pl->yoffs - (uint32_t)viewy;
 
-    int light = (pl->lightlevel >> LIGHT_SEG_SHIFT) + extralight;
-    if (light >= LIGHT_LEVELS)
-        light = LIGHT_LEVELS - 1;
-    if (light < 0)
-        light = 0;
-    planezlight = zlight[light];
+    if (fixedcolormap)
+    {
+        if (fixedzlight[0] != fixedcolormap)
+            std::fill(std::begin(fixedzlight), std::end(fixedzlight), fixedcolormap);
+        flat.zlight = fixedzlight;
+    }
+    else
+    {
+        int light = (pl->lightlevel >> LIGHT_SEG_SHIFT) + extralight;
+        if (light >= LIGHT_LEVELS)
+            light = LIGHT_LEVELS - 1;
+        if (light < 0)
+            light = 0;
+        flat.zlight = zlight[light];
+    }
 
     pl->top[pl->maxx + 1] = 0xffff;
     pl->top[pl->minx - 1] = 0xffff;
@@ -320,7 +413,7 @@ void R_DrawFlat(visplane_t *pl, const byte *source)
     const uint16_t *top = pl->top, *bottom = pl->bottom;
     int stop = pl->maxx + 1;
     for (int x = next_change(top, bottom, pl->minx, stop); x <= stop; x = next_change(top, bottom, x + 1, stop))
-        R_MakeSpans(x, top[x - 1], bottom[x - 1], top[x], bottom[x]);
+        R_MakeSpans(flat, x, top[x - 1], bottom[x - 1], top[x], bottom[x]);
 }
 } // namespace
 
@@ -349,6 +442,7 @@ void R_ResetPlanes()
     freetail = &freehead;
     std::memset(keychains, 0, sizeof keychains);
     planestamp = 0;
+    R_DropSky();
     floorplane = ceilingplane = nullptr;
     openings = nullptr;
     maxopenings = 0;
@@ -367,6 +461,7 @@ void R_ClearPlanes()
         for (*freetail = visplanes[i]; *freetail; freetail = &(*freetail)->next)
             ;
     std::memset(visplanes, 0, sizeof visplanes);
+    R_DropSky();
     if (++planestamp == 0)
     {
         // After 2^32 frames: no stamp of an earlier frame may match.
@@ -400,29 +495,22 @@ visplane_t *R_FindPlane(fixed_t height, int picnum, int lightlevel, fixed_t xoff
 
 visplane_t *R_CheckPlane(visplane_t *pl, int start, int stop)
 {
-    int intrl, intrh, unionl, unionh;
-    if (start < pl->minx)
-        intrl = pl->minx, unionl = start;
-    else
-        unionl = pl->minx, intrl = start;
-    if (stop > pl->maxx)
-        intrh = pl->maxx, unionh = stop;
-    else
-        unionh = pl->maxx, intrh = stop;
-
-    if (!any_covered(pl->top, intrl, intrh))
+    uint16_t *top = pl->top;
+    const int minx = pl->minx, maxx = pl->maxx;
+    // Is any column of the overlap covered? (None for a plane that covers
+    // nothing yet.)
+    if (minx > maxx || !any_covered(top, std::max(start, minx), std::min(stop, maxx)))
     {
-        // Nothing is covered in the overlap: use the same plane, its new
-        // columns not covered yet.
-        if (pl->minx > pl->maxx)
-            clear_tops(pl, start, stop);
+        // Use the same plane, its new columns not covered yet.
+        if (minx > maxx)
+            clear_tops(top, start, stop);
         else
         {
-            clear_tops(pl, unionl, pl->minx - 1);
-            clear_tops(pl, pl->maxx + 1, unionh);
+            clear_tops(top, start, minx - 1);
+            clear_tops(top, maxx + 1, stop);
         }
-        pl->minx = unionl;
-        pl->maxx = unionh;
+        pl->minx = std::min(start, minx);
+        pl->maxx = std::max(stop, maxx);
         return pl;
     }
 
@@ -430,7 +518,7 @@ visplane_t *R_CheckPlane(visplane_t *pl, int start, int stop)
     visplane_t *newpl = new_visplane(pl->height, pl->picnum, pl->lightlevel, pl->xoffs, pl->yoffs);
     newpl->minx = start;
     newpl->maxx = stop;
-    clear_tops(newpl, start, stop);
+    clear_tops(newpl->top, start, stop);
     return newpl;
 }
 
@@ -450,6 +538,7 @@ void R_DrawPlanes()
                 R_DrawSky(pl);
                 continue;
             }
+            R_FlushSky();
             int flat = R_FlatLumpNum(pl->picnum) - firstflat;
             if (flat != held)
             {
@@ -460,6 +549,7 @@ void R_DrawPlanes()
             }
             R_DrawFlat(pl, source);
         }
+    R_FlushSky();
     if (held >= 0)
         R_ReleaseFlat(held);
 }
@@ -471,4 +561,11 @@ int R_CountPlanes()
         for (visplane_t *pl = visplanes[i]; pl; pl = pl->next)
             n++;
     return n;
+}
+
+void R_ForEachPlane(void (*f)(const visplane_t *pl, void *ctx), void *ctx)
+{
+    for (int i = 0; i < MAXVISPLANES; i++)
+        for (visplane_t *pl = visplanes[i]; pl; pl = pl->next)
+            f(pl, ctx);
 }

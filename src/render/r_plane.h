@@ -43,3 +43,5 @@ visplane_t *R_CheckPlane(visplane_t *pl, int start, int stop);
 void R_DrawPlanes();
 // Visplanes in use this frame (for tests and the benchmark).
 int R_CountPlanes();
+// Calls f with each visplane in use this frame, in drawing order (for tests).
+void R_ForEachPlane(void (*f)(const visplane_t *pl, void *ctx), void *ctx);

@@ -13,45 +13,29 @@
 #include "z_zone.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
+
+#include <emmintrin.h>
 
 uint32_t *drawsegcols;
 angle_t rw_normalangle;
 angle_t rw_angle1;
 fixed_t rw_distance;
 lighttable_t **walllights;
+bool segloop_grouped = true;
 
 namespace
 {
 constexpr int HEIGHT_BITS = 12;
 constexpr int HEIGHT_UNIT = 1 << HEIGHT_BITS;
 
-bool markfloor, markceiling;
-bool maskedtexture;
-int toptexture, bottomtexture, midtexture;
-
-int rw_x, rw_stopx;
-angle_t rw_centerangle;
-fixed_t rw_offset;
-fixed_t rw_scale, rw_scalestep;
-fixed_t rw_midtexturemid, rw_toptexturemid, rw_bottomtexturemid;
-
-// Heights relative to the eye, and the screen rows of the wall's edges in
-// 4.12 fixed point. They are kept in 64 bits: a height far from the eye
-// (seen close up, more than about 8,192 units) projects beyond the 32-bit
-// range, and the rows must still clip cleanly to the view.
-int64_t worldtop, worldbottom, worldhigh, worldlow;
-int64_t pixhigh, pixlow, pixhighstep, pixlowstep;
-int64_t topfrac, topstep, bottomfrac, bottomstep;
-
 // The full product of a height and a scale (FixedMul without truncation).
 inline int64_t RowMul(int64_t a, int64_t b)
 {
     return ((int64_t)a * b) >> FIXED_SHIFT;
 }
-
-int16_t *maskedtexturecol; // indexed by column while a wall is stored
 
 // The reduction of a texture-mid value for a texture whose height is not a
 // power of two: the signed remainder modulo the height.
@@ -79,22 +63,26 @@ void ChooseWallLights(const sector_t *sec)
 }
 
 // The values of one wall range that stay the same for all its columns, and
-// the edges at its first column. The column loop gets them by value: its own
-// copy, which the stores into the clip and plane arrays cannot change, so the
-// values are not read again per column.
+// the edges at its first column: the screen rows of the wall's edges in 4.12
+// fixed point and their steps per column. They are kept in 64 bits: a height
+// far from the eye (seen close up, more than about 8,192 units) projects
+// beyond the 32-bit range, and the rows must still clip cleanly to the view.
 struct WallColumns
 {
+    // Always set by the wall set-up.
     int x, stopx, vh;
     int16_t *ceil, *floor;
-    uint16_t *ctop, *cbottom, *ftop, *fbottom;
-    lighttable_t **lights;
-    angle_t centerangle;
-    fixed_t offset, distance, scale, scalestep;
-    int64_t tfrac, tstep, bfrac, bstep, phigh, phighstep, plow, plowstep;
+    fixed_t distance, scale, scalestep;
+    int64_t tfrac, tstep, bfrac, bstep;
     int mid_tex, top_tex, bottom_tex;
-    fixed_t midmid, topmid, bottommid;
     int midheight, topheight, bottomheight; // whole rows
-    int16_t *maskedcols;
+    // Set only for the parts the wall has.
+    uint16_t *ctop = nullptr, *cbottom = nullptr, *ftop = nullptr, *fbottom = nullptr;
+    lighttable_t **lights = nullptr;
+    int16_t *maskedcols = nullptr;
+    int64_t phigh = 0, phighstep = 0, plow = 0, plowstep = 0;
+    angle_t centerangle = 0;
+    fixed_t offset = 0, midmid = 0, topmid = 0, bottommid = 0;
 };
 
 // The texture column of screen column x.
@@ -136,12 +124,253 @@ inline void PrepareColumn(const WallColumns &w, int x, fixed_t scale)
     dc_iscale = (fixed_t)(0xffffffffu / (unsigned)scale);
 }
 
+// Eight wall columns at a time: the edges and clip rows of a wall in 16-bit
+// lanes. An edge is a 4.12 row that moves linearly across the wall; Lanes holds it for the eight columns of a group in 32 bits,
+// which is exact while every value at the wall's columns fits (see
+// FitsLanes; lanes past the wall's end may wrap, they are never used).
+struct Lanes
+{
+    __m128i lo, hi, step8;
+
+    Lanes(int64_t frac, int64_t step)
+    {
+        // Sums of 32-bit values wrap like the 64-bit ones cut to 32 bits.
+        const uint32_t f = (uint32_t)frac, s = (uint32_t)step;
+        lo = _mm_setr_epi32((int32_t)f, (int32_t)(f + s), (int32_t)(f + 2 * s), (int32_t)(f + 3 * s));
+        hi = _mm_add_epi32(lo, _mm_set1_epi32((int32_t)(4 * s)));
+        step8 = _mm_set1_epi32((int32_t)(8 * s));
+    }
+
+    // The whole rows of the eight columns, (edge + round) >> HEIGHT_BITS,
+    // saturated to 16 bits (every use clamps them to the view's range).
+    __m128i Rows(int round) const
+    {
+        const __m128i r = _mm_set1_epi32(round);
+        return _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(lo, r), HEIGHT_BITS),
+                               _mm_srai_epi32(_mm_add_epi32(hi, r), HEIGHT_BITS));
+    }
+
+    void Next()
+    {
+        lo = _mm_add_epi32(lo, step8);
+        hi = _mm_add_epi32(hi, step8);
+    }
+};
+
+// Whether an edge stays well inside 32 bits over count columns (it is
+// linear, so its ends decide).
+inline bool FitsLanes(int64_t frac, int64_t step, int count)
+{
+    constexpr uint64_t LIMIT = uint64_t(1) << 30;
+    const int64_t last = frac + (int64_t)(count - 1) * step;
+    return (uint64_t)frac + LIMIT <= 2 * LIMIT && (uint64_t)last + LIMIT <= 2 * LIMIT;
+}
+
+// mask ? a : b, lane by lane.
+inline __m128i Select(__m128i mask, __m128i a, __m128i b)
+{
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+inline __m128i Load8(const void *p)
+{
+    return _mm_loadu_si128((const __m128i *)p);
+}
+
+inline void Store8(void *p, __m128i v)
+{
+    _mm_storeu_si128((__m128i *)p, v);
+}
+
+// The column loop of a wall, eight columns per group: the clip rows, the
+// plane marks and the rows to draw of the whole group first, then its
+// drawing, column by column from the left as in the loop below. The
+// last group may reach past the wall's end: its lanes there store back what
+// they loaded. The caller makes sure the arrays hold eight entries from
+// every group's first column.
+template <bool MID, bool TOP, bool BOTTOM, bool MASKED, bool MARKC, bool MARKF>
+void SegLoopGrouped(const WallColumns &w)
+{
+    // The arrays in locals: the vector stores may alias anything, the
+    // locals stay in registers.
+    int16_t *const ceil = w.ceil;
+    int16_t *const floor = w.floor;
+    uint16_t *const ctop = w.ctop, *const cbottom = w.cbottom, *const ftop = w.ftop, *const fbottom = w.fbottom;
+    const int stopx = w.stopx;
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i lanes = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m128i vh = _mm_set1_epi16((int16_t)w.vh);
+    const __m128i vh1 = _mm_set1_epi16((int16_t)(w.vh + 1));
+    const __m128i minus1 = _mm_set1_epi16(-1);
+    const __m128i minus2 = _mm_set1_epi16(-2);
+    Lanes tfrac(w.tfrac, w.tstep), bfrac(w.bfrac, w.bstep);
+    Lanes phigh(TOP ? w.phigh : 0, TOP ? w.phighstep : 0), plow(BOTTOM ? w.plow : 0, BOTTOM ? w.plowstep : 0);
+    ColumnCache cache;
+
+    for (int gx = w.x; gx < stopx; gx += 8)
+    {
+        // Lanes of the wall's columns in this group.
+        const __m128i valid = _mm_cmpgt_epi16(_mm_set1_epi16((int16_t)(stopx - gx)), lanes);
+        const __m128i cl = Load8(ceil + gx), fl = Load8(floor + gx);
+        const __m128i cl1 = _mm_add_epi16(cl, one);
+        const __m128i fl1 = _mm_sub_epi16(fl, one);
+
+        const __m128i yl = _mm_min_epi16(_mm_max_epi16(tfrac.Rows(HEIGHT_UNIT - 1), cl1), vh1);
+        const __m128i yh = _mm_max_epi16(_mm_min_epi16(bfrac.Rows(0), fl1), minus2);
+        const __m128i yl1 = _mm_sub_epi16(yl, one);
+        const __m128i yh1 = _mm_add_epi16(yh, one);
+
+        if constexpr (MARKC)
+        {
+            // Rows cl + 1 to min(yl, fl) - 1, where there are any.
+            const __m128i bottom = _mm_min_epi16(yl1, fl1);
+            const __m128i mark = _mm_andnot_si128(_mm_cmpgt_epi16(cl1, bottom), valid);
+            Store8(ctop + gx, Select(mark, cl1, Load8(ctop + gx)));
+            Store8(cbottom + gx, Select(mark, bottom, Load8(cbottom + gx)));
+        }
+        if constexpr (MARKF)
+        {
+            // Rows max(yh, cl) + 1 to fl - 1.
+            const __m128i top = _mm_max_epi16(yh1, cl1);
+            const __m128i mark = _mm_andnot_si128(_mm_cmpgt_epi16(top, fl1), valid);
+            Store8(ftop + gx, Select(mark, top, Load8(ftop + gx)));
+            Store8(fbottom + gx, Select(mark, fl1, Load8(fbottom + gx)));
+        }
+
+        if constexpr (MID)
+        {
+            // A one-sided wall closes its columns; it draws every one of
+            // them (the drawer skips empty ones).
+            Store8(ceil + gx, Select(valid, vh, cl));
+            Store8(floor + gx, Select(valid, minus1, fl));
+            alignas(16) int16_t row_yl[8], row_yh[8];
+            _mm_store_si128((__m128i *)row_yl, yl);
+            _mm_store_si128((__m128i *)row_yh, yh);
+            const int count = stopx - gx < 8 ? stopx - gx : 8;
+            uint32_t scale = (uint32_t)w.scale + (uint32_t)(gx - w.x) * (uint32_t)w.scalestep;
+            for (int i = 0; i < count; i++, scale += (uint32_t)w.scalestep)
+            {
+                const int x = gx + i;
+                PrepareColumn(w, x, (fixed_t)scale);
+                dc_yl = row_yl[i];
+                dc_yh = row_yh[i];
+                dc_texturemid = w.midmid;
+                dc_source = cache.Get(w.mid_tex, TextureColumn(w, x));
+                dc_texheight = w.midheight;
+                colfunc();
+            }
+            tfrac.Next();
+            bfrac.Next();
+            continue;
+        }
+
+        __m128i newcl = cl, drawtop = _mm_setzero_si128(), topmid = _mm_setzero_si128();
+        if constexpr (TOP)
+        {
+            // The upper wall ends at min(max(edge, -1), fl - 1) (fl - 1
+            // when the edge reaches fl, even below -1).
+            const __m128i edge = phigh.Rows(0);
+            topmid = Select(_mm_cmpgt_epi16(fl, edge), _mm_max_epi16(edge, minus1), fl1);
+            drawtop = _mm_andnot_si128(_mm_cmpgt_epi16(yl, topmid), valid);
+            newcl = Select(drawtop, topmid, yl1);
+        }
+        else if constexpr (MARKC)
+            newcl = yl1;
+        if constexpr (TOP || MARKC)
+            Store8(ceil + gx, Select(valid, newcl, cl));
+
+        __m128i drawbottom = _mm_setzero_si128(), bottommid = _mm_setzero_si128();
+        if constexpr (BOTTOM)
+        {
+            // The lower wall starts at cl + 1 when the edge is at or above
+            // the (new) ceiling clip, else at min(edge, vh).
+            const __m128i edge = plow.Rows(HEIGHT_UNIT - 1);
+            bottommid = Select(_mm_cmpgt_epi16(edge, newcl), _mm_min_epi16(edge, vh), _mm_add_epi16(newcl, one));
+            drawbottom = _mm_andnot_si128(_mm_cmpgt_epi16(bottommid, yh), valid);
+            Store8(floor + gx, Select(valid, Select(drawbottom, bottommid, yh1), fl));
+        }
+        else if constexpr (MARKF)
+            Store8(floor + gx, Select(valid, yh1, fl));
+
+        if constexpr (TOP || BOTTOM || MASKED)
+        {
+            const int count = stopx - gx < 8 ? stopx - gx : 8;
+            unsigned draws = 0;
+            if constexpr (TOP || BOTTOM)
+                draws = (unsigned)_mm_movemask_epi8(_mm_packs_epi16(_mm_or_si128(drawtop, drawbottom), _mm_setzero_si128()));
+            if constexpr (MASKED)
+                for (int i = 0; i < count; i++)
+                    w.maskedcols[gx + i] = (int16_t)TextureColumn(w, gx + i);
+            if (draws)
+            {
+                alignas(16) int16_t row_yl[8], row_yh[8], row_top[8], row_bottom[8];
+                _mm_store_si128((__m128i *)row_yl, yl);
+                _mm_store_si128((__m128i *)row_yh, yh);
+                _mm_store_si128((__m128i *)row_top, topmid);
+                _mm_store_si128((__m128i *)row_bottom, bottommid);
+                const unsigned tops = TOP ? (unsigned)_mm_movemask_epi8(_mm_packs_epi16(drawtop, _mm_setzero_si128())) : 0u;
+                for (; draws; draws &= draws - 1)
+                {
+                    const int i = std::countr_zero(draws);
+                    const int x = gx + i;
+                    const int texturecolumn = MASKED ? w.maskedcols[x] : TextureColumn(w, x);
+                    PrepareColumn(w, x, (fixed_t)((uint32_t)w.scale + (uint32_t)(x - w.x) * (uint32_t)w.scalestep));
+                    if (TOP && (tops >> i & 1))
+                    {
+                        dc_yl = row_yl[i];
+                        dc_yh = row_top[i];
+                        dc_texturemid = w.topmid;
+                        dc_source = cache.Get(w.top_tex, texturecolumn);
+                        dc_texheight = w.topheight;
+                        colfunc();
+                    }
+                    if constexpr (BOTTOM)
+                        if (row_bottom[i] <= row_yh[i])
+                        {
+                            dc_yl = row_bottom[i];
+                            dc_yh = row_yh[i];
+                            dc_texturemid = w.bottommid;
+                            dc_source = cache.Get(w.bottom_tex, texturecolumn);
+                            dc_texheight = w.bottomheight;
+                            colfunc();
+                        }
+                }
+            }
+        }
+
+        tfrac.Next();
+        bfrac.Next();
+        if constexpr (TOP)
+            phigh.Next();
+        if constexpr (BOTTOM)
+            plow.Next();
+    }
+}
+
 // The column loop, specialised by what the wall has: a one-sided middle
 // texture, upper and lower textures, masked middle columns, and the ceiling
 // and floor planes to mark.
 template <bool MID, bool TOP, bool BOTTOM, bool MASKED, bool MARKC, bool MARKF>
-void SegLoop(const WallColumns w)
+void SegLoop(const WallColumns &wall)
 {
+    {
+        // Grouped when the arrays hold eight entries from the last group's
+        // first column and every edge fits the 32-bit lanes.
+        const WallColumns &w = wall;
+        const int count = w.stopx - w.x;
+        if (segloop_grouped && w.x + ((count - 1) & ~7) + 8 <= MAX_SCREEN_WIDTH && FitsLanes(w.tfrac, w.tstep, count) &&
+            FitsLanes(w.bfrac, w.bstep, count) && (!TOP || FitsLanes(w.phigh, w.phighstep, count)) &&
+            (!BOTTOM || FitsLanes(w.plow, w.plowstep, count)))
+        {
+            SegLoopGrouped<MID, TOP, BOTTOM, MASKED, MARKC, MARKF>(w);
+            return;
+        }
+    }
+
+    // A copy of its own, which the stores into the clip and plane arrays
+    // and the drawer cannot change: the values are not read again per column.
+    const WallColumns w = wall;
+
     int16_t *const ceil = w.ceil;
     int16_t *const floor = w.floor;
     const int vh = w.vh;
@@ -275,7 +504,7 @@ void SegLoop(const WallColumns w)
     }
 }
 
-using SegLoopFn = void (*)(WallColumns);
+using SegLoopFn = void (*)(const WallColumns &);
 
 template <size_t... I>
 constexpr std::array<SegLoopFn, sizeof...(I)> MakeSegLoops(std::index_sequence<I...>)
@@ -288,47 +517,6 @@ constexpr std::array<SegLoopFn, sizeof...(I)> MakeSegLoops(std::index_sequence<I
 
 constexpr std::array<SegLoopFn, 64> segloops = MakeSegLoops(std::make_index_sequence<64>());
 
-void R_RenderSegLoop()
-{
-    WallColumns w;
-    w.x = rw_x;
-    w.stopx = rw_stopx;
-    w.vh = viewheight;
-    w.ceil = ceilingclip;
-    w.floor = floorclip;
-    w.ctop = markceiling ? ceilingplane->top : nullptr;
-    w.cbottom = markceiling ? ceilingplane->bottom : nullptr;
-    w.ftop = markfloor ? floorplane->top : nullptr;
-    w.fbottom = markfloor ? floorplane->bottom : nullptr;
-    w.lights = walllights;
-    w.centerangle = rw_centerangle;
-    w.offset = rw_offset;
-    w.distance = rw_distance;
-    w.scale = rw_scale;
-    w.scalestep = rw_scalestep;
-    w.tfrac = topfrac;
-    w.tstep = topstep;
-    w.bfrac = bottomfrac;
-    w.bstep = bottomstep;
-    w.phigh = pixhigh;
-    w.phighstep = pixhighstep;
-    w.plow = pixlow;
-    w.plowstep = pixlowstep;
-    w.mid_tex = midtexture;
-    w.top_tex = toptexture;
-    w.bottom_tex = bottomtexture;
-    w.midmid = rw_midtexturemid;
-    w.topmid = rw_toptexturemid;
-    w.bottommid = rw_bottomtexturemid;
-    w.midheight = textureheight[midtexture] >> FIXED_SHIFT;
-    w.topheight = textureheight[toptexture] >> FIXED_SHIFT;
-    w.bottomheight = textureheight[bottomtexture] >> FIXED_SHIFT;
-    w.maskedcols = maskedtexturecol;
-
-    int kind = (midtexture ? 32 : 0) | (toptexture ? 16 : 0) | (bottomtexture ? 8 : 0) | (maskedtexture ? 4 : 0) |
-               (markceiling ? 2 : 0) | (markfloor ? 1 : 0);
-    segloops[kind](w);
-}
 } // namespace
 
 void R_StoreWallRange(int start, int stop)
@@ -341,7 +529,8 @@ void R_StoreWallRange(int start, int stop)
         maxdrawsegs = newmax;
     }
 
-    if (start >= viewwidth || start > stop || start < 0 || stop >= viewwidth)
+    // 0 <= start <= stop < viewwidth.
+    if ((unsigned)start > (unsigned)stop || (unsigned)stop >= (unsigned)viewwidth)
         I_Error("Bad R_RenderWallRange: %i to %i", start, stop);
 
     // Room for the masked columns and both clip copies of this wall; the
@@ -349,56 +538,74 @@ void R_StoreWallRange(int start, int stop)
     R_EnsureOpenings(3 * (stop - start + 1));
 
     drawseg_t *ds = &drawsegs[ds_p];
+    const seg_t *const line = curline;
+    const sector_t *const front = frontsector;
+    const sector_t *const back = backsector;
+    const fixed_t vz = viewz;
 
-    sidedef = curline->sidedef;
-    linedef = curline->linedef;
+    sidedef = line->sidedef;
+    linedef = line->linedef;
+    const side_t *const side = sidedef;
     linedef->flags |= ML_MAPPED;
 
-    rw_normalangle = curline->angle + ANGLE_90;
-    angle_t offsetangle = (angle_t)(int32_t)((int32_t)rw_normalangle - (int32_t)rw_angle1);
+    const angle_t normalangle = line->angle + ANGLE_90;
+    rw_normalangle = normalangle;
+    angle_t offsetangle = (angle_t)(int32_t)((int32_t)normalangle - (int32_t)rw_angle1);
     if ((int32_t)offsetangle < 0)
         offsetangle = 0u - offsetangle;
     if (offsetangle > ANGLE_90)
         offsetangle = ANGLE_90;
     angle_t distangle = ANGLE_90 - offsetangle;
-    fixed_t hyp = R_PointToDist(curline->v1->x, curline->v1->y);
-    rw_distance = FixedMul(hyp, finesine[distangle >> ANGLE_TO_FINE_SHIFT]);
+    fixed_t hyp = R_PointToDist(line->v1->x, line->v1->y);
+    const fixed_t distance = FixedMul(hyp, finesine[distangle >> ANGLE_TO_FINE_SHIFT]);
+    rw_distance = distance;
 
-    ds->x1 = rw_x = start;
+    WallColumns w;
+    w.x = start;
+    w.stopx = stop + 1;
+    w.vh = viewheight;
+    w.ceil = ceilingclip;
+    w.floor = floorclip;
+    w.distance = distance;
+
+    ds->x1 = start;
     ds->x2 = stop;
     ds->curline = curline;
-    rw_stopx = stop + 1;
 
-    ds->scale1 = rw_scale = R_ScaleFromAngle(viewangle + xtoviewangle[start], rw_normalangle, rw_distance);
+    fixed_t scale = R_ScaleFromAngle(viewangle + xtoviewangle[start], normalangle, distance);
+    fixed_t scalestep = 0;
+    ds->scale1 = scale;
     if (stop > start)
     {
-        ds->scale2 = R_ScaleFromAngle(viewangle + xtoviewangle[stop], rw_normalangle, rw_distance);
-        ds->scalestep = rw_scalestep = (ds->scale2 - rw_scale) / (stop - start);
+        ds->scale2 = R_ScaleFromAngle(viewangle + xtoviewangle[stop], normalangle, distance);
+        scalestep = (ds->scale2 - scale) / (stop - start);
     }
     else
-    {
-        ds->scale2 = ds->scale1;
-        ds->scalestep = rw_scalestep = 0;
-    }
+        ds->scale2 = scale;
+    ds->scalestep = scalestep;
+    w.scale = scale;
+    w.scalestep = scalestep;
 
-    worldtop = (int64_t)frontsector->ceilingheight - viewz;
-    worldbottom = (int64_t)frontsector->floorheight - viewz;
+    int64_t worldtop = (int64_t)front->ceilingheight - vz;
+    int64_t worldbottom = (int64_t)front->floorheight - vz;
+    int64_t worldhigh = 0, worldlow = 0;
 
-    midtexture = toptexture = bottomtexture = 0;
-    maskedtexture = false;
+    int midtexture = 0, toptexture = 0, bottomtexture = 0;
+    bool maskedtexture = false, markfloor, markceiling;
     ds->maskedtexturecol = CLIP_NONE;
 
-    if (!backsector)
+    if (!back)
     {
         // A one-sided line.
-        midtexture = texturetranslation[sidedef->midtexture];
+        midtexture = texturetranslation[side->midtexture];
         markfloor = markceiling = true;
+        fixed_t mid;
         if (linedef->flags & ML_DONTPEGBOTTOM)
-            rw_midtexturemid = frontsector->floorheight + textureheight[sidedef->midtexture] - viewz;
+            mid = front->floorheight + textureheight[side->midtexture] - vz;
         else
-            rw_midtexturemid = (fixed_t)worldtop;
-        rw_midtexturemid += sidedef->rowoffset;
-        rw_midtexturemid = ReduceMid(rw_midtexturemid, sidedef->midtexture);
+            mid = (fixed_t)worldtop;
+        mid += side->rowoffset;
+        w.midmid = ReduceMid(mid, side->midtexture);
 
         ds->silhouette = SILHOUETTE_BOTH;
         ds->sprtopclip = CLIP_SCREENHEIGHT;
@@ -409,194 +616,211 @@ void R_StoreWallRange(int start, int stop)
     else
     {
         ds->sprtopclip = ds->sprbottomclip = CLIP_NONE;
-        ds->silhouette = 0;
+        int silhouette = 0;
 
-        if (frontsector->floorheight > backsector->floorheight)
+        if (front->floorheight > back->floorheight)
         {
-            ds->silhouette = SILHOUETTE_BOTTOM;
-            ds->bsilheight = frontsector->floorheight;
+            silhouette = SILHOUETTE_BOTTOM;
+            ds->bsilheight = front->floorheight;
         }
-        else if (backsector->floorheight > viewz)
+        else if (back->floorheight > vz)
         {
-            ds->silhouette = SILHOUETTE_BOTTOM;
+            silhouette = SILHOUETTE_BOTTOM;
             ds->bsilheight = MAXINT;
         }
 
-        if (frontsector->ceilingheight < backsector->ceilingheight)
+        if (front->ceilingheight < back->ceilingheight)
         {
-            ds->silhouette |= SILHOUETTE_TOP;
-            ds->tsilheight = frontsector->ceilingheight;
+            silhouette |= SILHOUETTE_TOP;
+            ds->tsilheight = front->ceilingheight;
         }
-        else if (backsector->ceilingheight < viewz)
+        else if (back->ceilingheight < vz)
         {
-            ds->silhouette |= SILHOUETTE_TOP;
+            silhouette |= SILHOUETTE_TOP;
             ds->tsilheight = MININT;
         }
 
         // Sprites behind a closed door are hidden.
-        if (doorclosed || backsector->ceilingheight <= frontsector->floorheight)
+        if (doorclosed || back->ceilingheight <= front->floorheight)
         {
             ds->sprbottomclip = CLIP_NEGONE;
             ds->bsilheight = MAXINT;
-            ds->silhouette |= SILHOUETTE_BOTTOM;
+            silhouette |= SILHOUETTE_BOTTOM;
         }
-        if (doorclosed || backsector->floorheight >= frontsector->ceilingheight)
+        if (doorclosed || back->floorheight >= front->ceilingheight)
         {
             ds->sprtopclip = CLIP_SCREENHEIGHT;
             ds->tsilheight = MININT;
-            ds->silhouette |= SILHOUETTE_TOP;
+            silhouette |= SILHOUETTE_TOP;
         }
+        ds->silhouette = silhouette;
 
-        worldhigh = (int64_t)backsector->ceilingheight - viewz;
-        worldlow = (int64_t)backsector->floorheight - viewz;
+        worldhigh = (int64_t)back->ceilingheight - vz;
+        worldlow = (int64_t)back->floorheight - vz;
 
         // No upper wall between two skies.
-        if (frontsector->ceilingpic == skyflatnum && backsector->ceilingpic == skyflatnum)
+        if (front->ceilingpic == skyflatnum && back->ceilingpic == skyflatnum)
             worldtop = worldhigh;
 
-        markfloor = !(worldlow == worldbottom && backsector->floorpic == frontsector->floorpic &&
-                      backsector->lightlevel == frontsector->lightlevel &&
-                      backsector->floor_xoffs == frontsector->floor_xoffs &&
-                      backsector->floor_yoffs == frontsector->floor_yoffs && frontsector->heightsec == -1 &&
-                      backsector->floorlightsec == frontsector->floorlightsec);
+        markfloor = !(worldlow == worldbottom && back->floorpic == front->floorpic &&
+                      back->lightlevel == front->lightlevel && back->floor_xoffs == front->floor_xoffs &&
+                      back->floor_yoffs == front->floor_yoffs && front->heightsec == -1 &&
+                      back->floorlightsec == front->floorlightsec);
 
-        markceiling = !(worldhigh == worldtop && backsector->ceilingpic == frontsector->ceilingpic &&
-                        backsector->lightlevel == frontsector->lightlevel &&
-                        backsector->ceiling_xoffs == frontsector->ceiling_xoffs &&
-                        backsector->ceiling_yoffs == frontsector->ceiling_yoffs &&
-                        !(frontsector->heightsec != -1 && frontsector->ceilingpic != skyflatnum) &&
-                        backsector->ceilinglightsec == frontsector->ceilinglightsec);
+        markceiling = !(worldhigh == worldtop && back->ceilingpic == front->ceilingpic &&
+                        back->lightlevel == front->lightlevel && back->ceiling_xoffs == front->ceiling_xoffs &&
+                        back->ceiling_yoffs == front->ceiling_yoffs &&
+                        !(front->heightsec != -1 && front->ceilingpic != skyflatnum) &&
+                        back->ceilinglightsec == front->ceilinglightsec);
 
-        if (backsector->ceilingheight <= frontsector->floorheight ||
-            backsector->floorheight >= frontsector->ceilingheight)
+        if (back->ceilingheight <= front->floorheight || back->floorheight >= front->ceilingheight)
             markceiling = markfloor = true; // a closed door
 
         if (worldhigh < worldtop)
         {
-            toptexture = texturetranslation[sidedef->toptexture];
+            toptexture = texturetranslation[side->toptexture];
+            fixed_t mid;
             if (linedef->flags & ML_DONTPEGTOP)
-                rw_toptexturemid = (fixed_t)worldtop;
+                mid = (fixed_t)worldtop;
             else
-                rw_toptexturemid = backsector->ceilingheight + textureheight[sidedef->toptexture] - viewz;
+                mid = back->ceilingheight + textureheight[side->toptexture] - vz;
+            mid += side->rowoffset;
+            w.topmid = ReduceMid(mid, side->toptexture);
         }
         if (worldlow > worldbottom)
         {
-            bottomtexture = texturetranslation[sidedef->bottomtexture];
+            bottomtexture = texturetranslation[side->bottomtexture];
+            fixed_t mid;
             if (linedef->flags & ML_DONTPEGBOTTOM)
-                rw_bottomtexturemid = (fixed_t)worldtop;
+                mid = (fixed_t)worldtop;
             else
-                rw_bottomtexturemid = (fixed_t)worldlow;
+                mid = (fixed_t)worldlow;
+            mid += side->rowoffset;
+            w.bottommid = ReduceMid(mid, side->bottomtexture);
         }
-        rw_toptexturemid += sidedef->rowoffset;
-        rw_bottomtexturemid += sidedef->rowoffset;
-        rw_toptexturemid = ReduceMid(rw_toptexturemid, sidedef->toptexture);
-        rw_bottomtexturemid = ReduceMid(rw_bottomtexturemid, sidedef->bottomtexture);
 
-        if (sidedef->midtexture)
+        if (side->midtexture)
         {
             maskedtexture = true;
-            ds->maskedtexturecol = lastopening - rw_x;
-            maskedtexturecol = openings + ds->maskedtexturecol;
-            lastopening += rw_stopx - rw_x;
+            ds->maskedtexturecol = lastopening - start;
+            w.maskedcols = openings + ds->maskedtexturecol;
+            lastopening += stop + 1 - start;
         }
     }
 
-    const bool segtextured = midtexture || toptexture || bottomtexture || maskedtexture;
-
-    if (segtextured)
+    if (midtexture || toptexture || bottomtexture || maskedtexture)
     {
-        offsetangle = rw_normalangle - rw_angle1;
+        offsetangle = normalangle - rw_angle1;
         if (offsetangle > ANGLE_180)
             offsetangle = 0u - offsetangle;
         if (offsetangle > ANGLE_90)
             offsetangle = ANGLE_90;
-        rw_offset = FixedMul(hyp, finesine[offsetangle >> ANGLE_TO_FINE_SHIFT]);
-        if (rw_normalangle - rw_angle1 < ANGLE_180)
-            rw_offset = -rw_offset;
-        rw_offset += sidedef->textureoffset + curline->offset;
-        rw_centerangle = ANGLE_90 + viewangle - rw_normalangle;
+        fixed_t offset = FixedMul(hyp, finesine[offsetangle >> ANGLE_TO_FINE_SHIFT]);
+        if (normalangle - rw_angle1 < ANGLE_180)
+            offset = -offset;
+        w.offset = offset + side->textureoffset + line->offset;
+        w.centerangle = ANGLE_90 + viewangle - normalangle;
 
         if (!fixedcolormap)
-            ChooseWallLights(frontsector);
+            ChooseWallLights(front);
+        w.lights = walllights;
     }
 
-    if (frontsector->heightsec == -1)
+    if (front->heightsec == -1)
     {
-        if (frontsector->floorheight >= viewz)
+        if (front->floorheight >= vz)
             markfloor = false; // the floor is above the eye
-        if (frontsector->ceilingheight <= viewz && frontsector->ceilingpic != skyflatnum)
+        if (front->ceilingheight <= vz && front->ceilingpic != skyflatnum)
             markceiling = false; // the ceiling is below the eye
     }
 
     worldtop >>= 4;
     worldbottom >>= 4;
 
-    topstep = -RowMul(rw_scalestep, worldtop);
-    topfrac = (centeryfrac >> 4) - RowMul(worldtop, rw_scale);
-    bottomstep = -RowMul(rw_scalestep, worldbottom);
-    bottomfrac = (centeryfrac >> 4) - RowMul(worldbottom, rw_scale);
+    const int64_t center = centeryfrac >> 4;
+    w.tstep = -RowMul(scalestep, worldtop);
+    w.tfrac = center - RowMul(worldtop, scale);
+    w.bstep = -RowMul(scalestep, worldbottom);
+    w.bfrac = center - RowMul(worldbottom, scale);
 
-    if (backsector)
+    if (back)
     {
         worldhigh >>= 4;
         worldlow >>= 4;
         if (worldhigh < worldtop)
         {
-            pixhigh = (centeryfrac >> 4) - RowMul(worldhigh, rw_scale);
-            pixhighstep = -RowMul(rw_scalestep, worldhigh);
+            w.phigh = center - RowMul(worldhigh, scale);
+            w.phighstep = -RowMul(scalestep, worldhigh);
         }
         if (worldlow > worldbottom)
         {
-            pixlow = (centeryfrac >> 4) - RowMul(worldlow, rw_scale);
-            pixlowstep = -RowMul(rw_scalestep, worldlow);
+            w.plow = center - RowMul(worldlow, scale);
+            w.plowstep = -RowMul(scalestep, worldlow);
         }
     }
 
     if (markceiling)
     {
         if (ceilingplane)
-            ceilingplane = R_CheckPlane(ceilingplane, rw_x, rw_stopx - 1);
+        {
+            ceilingplane = R_CheckPlane(ceilingplane, start, stop);
+            w.ctop = ceilingplane->top;
+            w.cbottom = ceilingplane->bottom;
+        }
         else
             markceiling = false;
     }
     if (markfloor)
     {
         if (floorplane)
-            floorplane = R_CheckPlane(floorplane, rw_x, rw_stopx - 1);
+        {
+            floorplane = R_CheckPlane(floorplane, start, stop);
+            w.ftop = floorplane->top;
+            w.fbottom = floorplane->bottom;
+        }
         else
             markfloor = false;
     }
 
-    R_RenderSegLoop();
+    w.mid_tex = midtexture;
+    w.top_tex = toptexture;
+    w.bottom_tex = bottomtexture;
+    w.midheight = textureheight[midtexture] >> FIXED_SHIFT;
+    w.topheight = textureheight[toptexture] >> FIXED_SHIFT;
+    w.bottomheight = textureheight[bottomtexture] >> FIXED_SHIFT;
+    const int kind = (midtexture ? 32 : 0) | (toptexture ? 16 : 0) | (bottomtexture ? 8 : 0) |
+                     (maskedtexture ? 4 : 0) | (markceiling ? 2 : 0) | (markfloor ? 1 : 0);
+    segloops[kind](w);
 
     // Keep the clip arrays as they are after this wall for the sprites.
-    const int count = rw_stopx - start;
-    if (((ds->silhouette & SILHOUETTE_TOP) || maskedtexture) && ds->sprtopclip == CLIP_NONE)
+    const int count = stop + 1 - start;
+    int silhouette = ds->silhouette;
+    if (((silhouette & SILHOUETTE_TOP) || maskedtexture) && ds->sprtopclip == CLIP_NONE)
     {
         std::memcpy(openings + lastopening, ceilingclip + start, count * sizeof(int16_t));
         ds->sprtopclip = lastopening - start;
         lastopening += count;
     }
-    if (((ds->silhouette & SILHOUETTE_BOTTOM) || maskedtexture) && ds->sprbottomclip == CLIP_NONE)
+    if (((silhouette & SILHOUETTE_BOTTOM) || maskedtexture) && ds->sprbottomclip == CLIP_NONE)
     {
         std::memcpy(openings + lastopening, floorclip + start, count * sizeof(int16_t));
         ds->sprbottomclip = lastopening - start;
         lastopening += count;
     }
 
-    if (maskedtexture && !(ds->silhouette & SILHOUETTE_TOP))
+    if (maskedtexture && !(silhouette & SILHOUETTE_TOP))
     {
-        ds->silhouette |= SILHOUETTE_TOP;
+        silhouette |= SILHOUETTE_TOP;
         ds->tsilheight = MININT;
     }
-    if (maskedtexture && !(ds->silhouette & SILHOUETTE_BOTTOM))
+    if (maskedtexture && !(silhouette & SILHOUETTE_BOTTOM))
     {
-        ds->silhouette |= SILHOUETTE_BOTTOM;
+        silhouette |= SILHOUETTE_BOTTOM;
         ds->bsilheight = MAXINT;
     }
-    drawsegcols[ds_p] = (ds->silhouette || ds->maskedtexturecol != CLIP_NONE)
-                            ? (uint32_t)ds->x1 | ((uint32_t)ds->x2 << 16)
-                            : 0x7fffu; // x1 = 32767 > x2 = 0: overlaps nothing
+    ds->silhouette = silhouette;
+    drawsegcols[ds_p] = (silhouette || maskedtexture) ? (uint32_t)start | ((uint32_t)stop << 16)
+                                                      : 0x7fffu; // x1 = 32767 > x2 = 0: overlaps nothing
     ds_p++;
 }
 
@@ -630,8 +854,8 @@ void R_RenderMaskedSegRange(drawseg_t *ds, int x1, int x2)
     ChooseWallLights(R_FakeFlat(frontsector, &tempsec, nullptr, nullptr, false));
 
     int16_t *texcols = openings + ds->maskedtexturecol;
-    rw_scalestep = ds->scalestep;
-    spryscale = ds->scale1 + (x1 - ds->x1) * rw_scalestep;
+    const fixed_t scalestep = ds->scalestep;
+    spryscale = ds->scale1 + (x1 - ds->x1) * scalestep;
     mfloorclip = R_DrawSegClip(ds->sprbottomclip);
     mceilingclip = R_DrawSegClip(ds->sprtopclip);
 
@@ -652,7 +876,7 @@ void R_RenderMaskedSegRange(drawseg_t *ds, int x1, int x2)
     if (fixedcolormap)
         dc_colormap = fixedcolormap;
 
-    for (dc_x = x1; dc_x <= x2; dc_x++, spryscale += rw_scalestep)
+    for (dc_x = x1; dc_x <= x2; dc_x++, spryscale += scalestep)
     {
         if (texcols[dc_x] == COLUMN_DONE)
             continue;

@@ -60,6 +60,9 @@ extern angle_t rw_normalangle;
 extern angle_t rw_angle1;
 extern fixed_t rw_distance;
 extern lighttable_t **walllights;
+// Walls work out their clip rows, plane marks and rows to draw eight columns
+// at a time (on by default; tests compare it with the one-column loop).
+extern bool segloop_grouped;
 
 void R_StoreWallRange(int start, int stop);
 void R_RenderMaskedSegRange(drawseg_t *ds, int x1, int x2);
