@@ -64,9 +64,24 @@ bool CpuHasAVX2()
     return false;
 #endif
 }
+
+// The AVX-512 paths use the byte permutes (VBMI) on 512-bit registers and
+// byte masks (BW), the 128-bit forms (VL) and BMI2's bit-field masks.
+bool CpuHasAVX512()
+{
+#if defined(TAVLIN_DRAW_AVX2)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
+           __builtin_cpu_supports("bmi2");
+#else
+    return false;
+#endif
+}
 } // namespace
 
 bool drawers_avx2 = CpuHasAVX2();
+bool drawers_avx512 = CpuHasAVX512();
 
 #if defined(__SSE2__)
 // Keeps indexes stored from vector registers in memory: reading them back
@@ -343,6 +358,250 @@ __attribute__((target("avx2"))) void DrawColumn128AVX2(byte *dest, int count, ui
 }
 #endif
 
+#if defined(TAVLIN_DRAW_AVX2)
+#define TAVLIN_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,bmi,bmi2")))
+// The compiler's AVX-512 headers fill the unused operand of some intrinsics
+// with an undefined value, about which it then warns.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// With AVX-512 a texture column of up to 128 rows lies in two registers
+// and a colormap in four: the byte permutes look up 64 texels, and then
+// light them, at once. What is left per pixel is its byte store down the
+// column.
+
+// Lights 64 texels: the permutes of the colormap's two halves index with
+// the low seven bits, bit 7 chooses between them.
+TAVLIN_AVX512 inline __m512i Light64(__m512i texels, const __m512i (&cmap)[4])
+{
+    const __m512i lo = _mm512_permutex2var_epi8(cmap[0], texels, cmap[1]);
+    const __m512i hi = _mm512_permutex2var_epi8(cmap[2], texels, cmap[3]);
+    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(texels), lo, hi);
+}
+
+TAVLIN_AVX512 inline void LoadColormap(const byte *colormap, __m512i (&cmap)[4])
+{
+    for (int i = 0; i < 4; i++)
+        cmap[i] = _mm512_loadu_si512((const void *)(colormap + 64 * i));
+}
+
+// Writes pixels 0 to 15 of v down the column from dest.
+TAVLIN_AVX512 inline void Put16Down(byte *dest, __m128i v)
+{
+#pragma GCC unroll 16
+    for (int i = 0; i < 16; i++)
+        dest[i * SCREENWIDTH] = (byte)_mm_extract_epi8(v, i);
+}
+
+// Writes the first n (0 to 15) pixels of v down the column from dest.
+TAVLIN_AVX512 inline void PutFewDown(byte *dest, int n, __m128i v)
+{
+    switch (n)
+    {
+    case 15: dest[14 * SCREENWIDTH] = (byte)_mm_extract_epi8(v, 14); [[fallthrough]];
+    case 14: dest[13 * SCREENWIDTH] = (byte)_mm_extract_epi8(v, 13); [[fallthrough]];
+    case 13: dest[12 * SCREENWIDTH] = (byte)_mm_extract_epi8(v, 12); [[fallthrough]];
+    case 12: dest[11 * SCREENWIDTH] = (byte)_mm_extract_epi8(v, 11); [[fallthrough]];
+    case 11: dest[10 * SCREENWIDTH] = (byte)_mm_extract_epi8(v, 10); [[fallthrough]];
+    case 10: dest[9 * SCREENWIDTH] = (byte)_mm_extract_epi8(v, 9); [[fallthrough]];
+    case 9: dest[8 * SCREENWIDTH] = (byte)_mm_extract_epi8(v, 8); [[fallthrough]];
+    case 8: dest[7 * SCREENWIDTH] = (byte)_mm_extract_epi8(v, 7); [[fallthrough]];
+    case 7: dest[6 * SCREENWIDTH] = (byte)_mm_extract_epi8(v, 6); [[fallthrough]];
+    case 6: dest[5 * SCREENWIDTH] = (byte)_mm_extract_epi8(v, 5); [[fallthrough]];
+    case 5: dest[4 * SCREENWIDTH] = (byte)_mm_extract_epi8(v, 4); [[fallthrough]];
+    case 4: dest[3 * SCREENWIDTH] = (byte)_mm_extract_epi8(v, 3); [[fallthrough]];
+    case 3: dest[2 * SCREENWIDTH] = (byte)_mm_extract_epi8(v, 2); [[fallthrough]];
+    case 2: dest[SCREENWIDTH] = (byte)_mm_extract_epi8(v, 1); [[fallthrough]];
+    case 1: dest[0] = (byte)_mm_extract_epi8(v, 0); [[fallthrough]];
+    default: break;
+    }
+}
+
+// Writes the first n (1 to 64) pixels of v down the column from dest.
+TAVLIN_AVX512 inline void PutDown(byte *dest, int n, __m512i v)
+{
+    __m128i part = _mm512_castsi512_si128(v);
+    if (n >= 16)
+    {
+        Put16Down(dest, part);
+        part = _mm512_extracti32x4_epi32(v, 1);
+        if (n >= 32)
+        {
+            Put16Down(dest + 16 * SCREENWIDTH, part);
+            part = _mm512_extracti32x4_epi32(v, 2);
+            if (n >= 48)
+            {
+                Put16Down(dest + 32 * SCREENWIDTH, part);
+                part = _mm512_extracti32x4_epi32(v, 3);
+                if (n == 64)
+                {
+                    Put16Down(dest + 48 * SCREENWIDTH, part);
+                    return;
+                }
+            }
+        }
+    }
+    PutFewDown(dest + (n & ~15) * SCREENWIDTH, n & 15, part);
+}
+
+// Byte 3 (the top byte) of each of the 16 dwords of a and then of b.
+alignas(64) constexpr uint8_t top_bytes[64] = {
+    3,  7,  11, 15, 19, 23, 27, 31, 35, 39, 43,  47,  51,  55,  59,  63,  67,  71,  75,  79,  83,  87,
+    91, 95, 99, 103, 107, 111, 115, 119, 123, 127, 3,   7,   11,  15,  19,  23,  27,  31,  35,  39,  43,
+    47, 51, 55, 59,  63,  67,  71,  75,  79,  83,  87,  91,  95,  99,  103, 107, 111, 115, 119, 123, 127};
+
+// Draws count pixels down from dest: pixel i takes the texel of the table
+// (t0, then t1) at the top byte of f + i * step (its low seven bits, or
+// those of mask where Masked), through colormap.
+template <bool Masked>
+TAVLIN_AVX512 inline void DrawColumn512(byte *dest, int count, uint32_t f, uint32_t step, __m512i t0, __m512i t1,
+                                        __m512i mask, const byte *colormap)
+{
+    __m512i cmap[4];
+    LoadColormap(colormap, cmap);
+    const __m512i vstep = _mm512_set1_epi32((int)step);
+    __m512i s0 = _mm512_add_epi32(_mm512_set1_epi32((int)f),
+                                  _mm512_mullo_epi32(vstep, _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10,
+                                                                              11, 12, 13, 14, 15)));
+    const __m512i step16 = _mm512_slli_epi32(vstep, 4);
+    __m512i s1 = _mm512_add_epi32(s0, step16);
+    __m512i s2 = _mm512_add_epi32(s1, step16);
+    __m512i s3 = _mm512_add_epi32(s2, step16);
+    const __m512i tops = _mm512_load_si512((const void *)top_bytes);
+    for (;;)
+    {
+        __m512i rows = _mm512_inserti64x4(_mm512_permutex2var_epi8(s0, tops, s1),
+                                          _mm512_castsi512_si256(_mm512_permutex2var_epi8(s2, tops, s3)), 1);
+        if constexpr (Masked)
+            rows = _mm512_and_si512(rows, mask);
+        const __m512i lit = Light64(_mm512_permutex2var_epi8(t0, rows, t1), cmap);
+        if (count <= 64)
+        {
+            PutDown(dest, count, lit);
+            return;
+        }
+        PutDown(dest, 64, lit);
+        dest += 64 * SCREENWIDTH;
+        count -= 64;
+        const __m512i step64 = _mm512_slli_epi32(vstep, 6);
+        s0 = _mm512_add_epi32(s0, step64);
+        s1 = _mm512_add_epi32(s1, step64);
+        s2 = _mm512_add_epi32(s2, step64);
+        s3 = _mm512_add_epi32(s3, step64);
+    }
+}
+
+// Columns of textures 128 rows high: the whole column is read (a texture
+// column holds its texture's height in bytes); f and step are the 16.16
+// position and step shifted left by 8.
+TAVLIN_AVX512 void DrawColumn128AVX512(byte *dest, int count, uint32_t f, uint32_t step, const byte *source,
+                                       const byte *colormap)
+{
+    const __m512i t0 = _mm512_loadu_si512((const void *)source);
+    const __m512i t1 = _mm512_loadu_si512((const void *)(source + 64));
+    DrawColumn512<false>(dest, count, f, step, t0, t1, t0, colormap);
+}
+
+// The opaque drawer's other columns where their rows fit the registers:
+// textures of 1 to 64 rows (a power of two), and unwrapped columns (sprite
+// posts, masked middle textures) whose rows lie within 128 bytes. Returns
+// false, having drawn nothing, for the others.
+TAVLIN_AVX512 [[gnu::noinline]] bool DrawColumnOtherAVX512(byte *dest, int count)
+{
+    const byte *source = dc_source;
+    const uint32_t frac = ColumnFrac(), step = (uint32_t)dc_iscale;
+    const int h = dc_texheight;
+    if (h == 0)
+    {
+        // Unwrapped, the row is the whole part of the sum taken as signed.
+        // Where no sum overflows, the rows run from the first pixel's to the
+        // last's: the texels between lie in the post (the drawer reads
+        // both ends), and are read as a window from the lower.
+        const int64_t first = (int32_t)frac, last = first + (int64_t)(count - 1) * (int32_t)step;
+        if (last < INT32_MIN || last > INT32_MAX)
+            return false;
+        const int64_t lo = (first < last ? first : last) >> FIXED_SHIFT;
+        const int64_t len = ((first < last ? last : first) >> FIXED_SHIFT) - lo + 1;
+        if (len > 128)
+            return false;
+        const byte *window = source + lo;
+        const __m512i t0 = _mm512_maskz_loadu_epi8(_bzhi_u64(~0ull, (unsigned)len), window);
+        const __m512i t1 =
+            len > 64 ? _mm512_maskz_loadu_epi8(_bzhi_u64(~0ull, (unsigned)(len - 64)), window + 64) : t0;
+        DrawColumn512<false>(dest, count, (frac - ((uint32_t)lo << FIXED_SHIFT)) << 8, step << 8, t0, t1, t0,
+                             dc_colormap);
+        return true;
+    }
+    if (h > 64 || (h & (h - 1)))
+        return false;
+    // A power of two up to 64: its rows in one register, the row the low
+    // bits of the sum's whole part.
+    const __m512i t0 = _mm512_maskz_loadu_epi8(_bzhi_u64(~0ull, (unsigned)h), source);
+    DrawColumn512<true>(dest, count, frac << 8, step << 8, t0, t0, _mm512_set1_epi8((char)(h - 1)), dc_colormap);
+    return true;
+}
+
+// The texels of a flat at the span positions s (packed as DrawSpanRows
+// takes them): their offsets y * 64 + x, one multiply-add as there, and the
+// dword at each offset, its low byte the texel; the last three texels of
+// the flat are read from the dword ending the flat.
+TAVLIN_AVX512 inline __m512i FlatTexels(__m512i s, const byte *source)
+{
+    const __m512i spot = _mm512_madd_epi16(_mm512_srli_epi16(s, 10), _mm512_set1_epi32(0x00010040));
+    const __m512i at = _mm512_min_epu32(spot, _mm512_set1_epi32(4096 - 4));
+    const __m512i dw = _mm512_i32gather_epi32(at, (const void *)source, 1);
+    return _mm512_srlv_epi32(dw, _mm512_slli_epi32(_mm512_sub_epi32(spot, at), 3));
+}
+
+// Spans: the flat offsets of 16 pixels at a time (as DrawSpanRows computes
+// them), their texels gathered as dwords, the bytes taken from those and
+// lit 64 at a time; one store for each 64 pixels of the run.
+TAVLIN_AVX512 void DrawSpanAVX512(byte *dest, int count, uint32_t position, uint32_t step, const byte *source,
+                                  const byte *colormap)
+{
+    __m512i cmap[4];
+    LoadColormap(colormap, cmap);
+    const __m512i vstep = _mm512_set1_epi32((int)step);
+    __m512i s0 = _mm512_add_epi32(_mm512_set1_epi32((int)position),
+                                  _mm512_mullo_epi32(vstep, _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10,
+                                                                              11, 12, 13, 14, 15)));
+    const __m512i step16 = _mm512_slli_epi32(vstep, 4);
+    __m512i s1 = _mm512_add_epi32(s0, step16);
+    __m512i s2 = _mm512_add_epi32(s1, step16);
+    __m512i s3 = _mm512_add_epi32(s2, step16);
+    // Byte 0 of each of the 16 dwords of a and then of b.
+    const __m512i low = _mm512_sub_epi8(_mm512_load_si512((const void *)top_bytes), _mm512_set1_epi8(3));
+    for (;;)
+    {
+        const __m512i g0 = FlatTexels(s0, source);
+        const __m512i g1 = count > 16 ? FlatTexels(s1, source) : g0;
+        __m512i bytes = _mm512_permutex2var_epi8(g0, low, g1);
+        if (count > 32)
+        {
+            const __m512i g2 = FlatTexels(s2, source);
+            const __m512i g3 = count > 48 ? FlatTexels(s3, source) : g2;
+            bytes = _mm512_inserti64x4(bytes, _mm512_castsi512_si256(_mm512_permutex2var_epi8(g2, low, g3)), 1);
+        }
+        const __m512i lit = Light64(bytes, cmap);
+        if (count <= 64)
+        {
+            _mm512_mask_storeu_epi8(dest, _bzhi_u64(~0ull, (unsigned)count), lit);
+            return;
+        }
+        _mm512_storeu_si512((void *)dest, lit);
+        dest += 64;
+        count -= 64;
+        const __m512i step64 = _mm512_slli_epi32(vstep, 6);
+        s0 = _mm512_add_epi32(s0, step64);
+        s1 = _mm512_add_epi32(s1, step64);
+        s2 = _mm512_add_epi32(s2, step64);
+        s3 = _mm512_add_epi32(s3, step64);
+    }
+}
+#pragma GCC diagnostic pop
+#endif
+
 // The opaque drawer through the wrapping rule, out of line: the common
 // case below keeps its own code small.
 [[gnu::noinline]] void DrawColumnWrapped(byte *dest, int count)
@@ -361,11 +620,22 @@ void R_DrawColumn()
     byte *dest = ylookup[dc_yl] + columnofs[dc_x];
     if (dc_texheight != 128)
     {
+#if defined(TAVLIN_DRAW_AVX2)
+        if (drawers_avx512 && count >= 8 && DrawColumnOtherAVX512(dest, count))
+            return;
+#endif
         DrawColumnWrapped(dest, count);
         return;
     }
     // Walls are mostly 128 rows high (as DrawWrapped draws them).
     const byte *colormap = dc_colormap;
+#if defined(TAVLIN_DRAW_AVX2)
+    if (drawers_avx512 && count >= 8)
+    {
+        DrawColumn128AVX512(dest, count, ColumnFrac() << 8, (uint32_t)dc_iscale << 8, dc_source, colormap);
+        return;
+    }
+#endif
     const uint32_t f = ColumnFrac() << 9, step = (uint32_t)dc_iscale << 9;
 #if defined(TAVLIN_DRAW_AVX2)
     if (drawers_avx2 && count >= 8)
@@ -550,6 +820,11 @@ void R_DrawSpan()
     byte *dest = ylookup[ds_y] + columnofs[ds_x1];
     const int count = ds_x2 - ds_x1 + 1;
 #if defined(TAVLIN_DRAW_AVX2)
+    if (drawers_avx512 && count >= 8)
+    {
+        DrawSpanAVX512(dest, count, position, step, ds_source, ds_colormap);
+        return;
+    }
     if (drawers_avx2 && count >= 8)
     {
         DrawSpanAVX2(dest, count, position, step, ds_source, ds_colormap);
