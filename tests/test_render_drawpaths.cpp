@@ -53,29 +53,41 @@ class GuardedBytes
 
 struct DrawPaths : ::testing::Test
 {
-    std::vector<byte> frame = std::vector<byte>(SCREENWIDTH * SCREENHEIGHT);
+    // Two frames, one against the faulting page before it and one against
+    // the page after: the view covers the whole frame.
+    GuardedBytes frames[2] = {GuardedBytes(SCREENWIDTH * SCREENHEIGHT, true),
+                              GuardedBytes(SCREENWIDTH * SCREENHEIGHT, false)};
+    byte *frame = nullptr;
     std::vector<byte> colormap = std::vector<byte>(34 * 256);
     std::vector<byte> tl = std::vector<byte>(65536);
     std::mt19937 rng{20261221};
 
     void SetUp() override
     {
-        screens[0] = frame.data();
         viewwidth = scaledviewwidth = SCREENWIDTH;
-        viewheight = 168;
+        viewheight = SCREENHEIGHT;
         centerx = SCREENWIDTH / 2;
-        centery = 84;
+        centery = SCREENHEIGHT / 2;
         centerxfrac = centerx << 16;
         centeryfrac = centery << 16;
-        R_InitBuffer(SCREENWIDTH, 168);
+        UseFrame(0);
         for (size_t i = 0; i < colormap.size(); i++)
             colormap[i] = (byte)((i * 7 + 3) ^ (i >> 8));
         for (int i = 0; i < 65536; i++)
             tl[i] = (byte)((i >> 8) ^ (i * 3));
         tranmap = tl.data();
-        for (size_t i = 0; i < frame.size(); i++)
-            frame[i] = (byte)(i * 13 + 5);
+        for (const GuardedBytes &f : frames)
+            for (size_t i = 0; i < SCREENWIDTH * SCREENHEIGHT; i++)
+                f[i] = (byte)(i * 13 + 5);
     }
+
+    void UseFrame(int i)
+    {
+        frame = frames[i].data();
+        screens[0] = frame;
+        R_InitBuffer(SCREENWIDTH, SCREENHEIGHT);
+    }
+    std::vector<byte> Frame() const { return std::vector<byte>(frame, frame + SCREENWIDTH * SCREENHEIGHT); }
 
     // The drawer paths to compare: SSE2 alone (0), and AVX2 (1) and
     // AVX-512 (2) where present.
@@ -131,7 +143,7 @@ TEST_F(DrawPaths, ColumnsMatchPerPixelReference)
     const fixed_t steps[] = {0,      0x100,   0x1000,  0x3fff,  0x4000,   0x7fff,
                              0xffff, 0x10000, 0x18000, 0x2ffff, 0x7fffff, (fixed_t)0x7fffffff};
     const int counts[] = {1,  2,  3,  7,  8,  9,  15,  16,  17,  24,  31,  32,  33,
-                          47, 48, 49, 63, 64, 65, 100, 127, 128, 129, 160, 167, 168};
+                          47, 48, 49, 63, 64, 65, 100, 127, 128, 129, 160, 168, 199, 200};
 
     for (int path : Paths())
     for (int n = 0; n < 2000; n++)
@@ -153,8 +165,16 @@ TEST_F(DrawPaths, ColumnsMatchPerPixelReference)
             while ((int64_t)(count - 1) * iscale > 0x7fff0000 || (int64_t)(count - 1) * iscale < -0x7fff0000)
                 iscale /= 2;
         }
-        const int yl = Rand(0, 168 - count);
-        const int x = Rand(0, SCREENWIDTH - 1);
+        int yl = Rand(0, SCREENHEIGHT - count);
+        int x = Rand(0, SCREENWIDTH - 1);
+        if (Rand(0, 3) == 0)
+        {
+            // In a corner of the frame: the first or last columns, the
+            // first or last row.
+            const int edge = Rand(0, 5);
+            x = edge < 3 ? edge : SCREENWIDTH - 6 + edge;
+            yl = Rand(0, 1) ? 0 : SCREENHEIGHT - count;
+        }
         const bool translucent = Rand(0, 3) == 0;
 
         fixed_t mid;
@@ -188,7 +208,8 @@ TEST_F(DrawPaths, ColumnsMatchPerPixelReference)
 
         SCOPED_TRACE(::testing::Message() << PathName(path) << "height " << h << " mid " << mid << " iscale " << iscale << " rows "
                                           << yl << " count " << count << (translucent ? " translucent" : ""));
-        std::vector<byte> want = frame;
+        UseFrame(Rand(0, 1));
+        std::vector<byte> want = Frame();
         const byte *cmap = colormap.data() + 256 * Rand(0, 33);
         for (int i = 0; i < count; i++)
         {
@@ -206,7 +227,7 @@ TEST_F(DrawPaths, ColumnsMatchPerPixelReference)
         dc_yh = yl + count - 1;
         dc_x = x;
         translucent ? R_DrawTLColumn() : R_DrawColumn();
-        ASSERT_TRUE(frame == want);
+        ASSERT_TRUE(Frame() == want);
     }
 }
 
@@ -226,7 +247,7 @@ TEST_F(DrawPaths, SpansMatchPerPixelReference)
                           : Rand(0, 1) == 0 ? Rand(1, SCREENWIDTH)
                                             : counts[Rand(0, (int)std::size(counts) - 1)];
         const int x1 = Rand(0, SCREENWIDTH - count);
-        const int y = Rand(0, 167);
+        const int y = Rand(0, SCREENHEIGHT - 1);
         ds_x1 = x1;
         ds_x2 = x1 + count - 1;
         ds_y = y;
@@ -261,14 +282,15 @@ TEST_F(DrawPaths, SpansMatchPerPixelReference)
 
         SCOPED_TRACE(::testing::Message() << PathName(path) << "span " << x1 << ".." << ds_x2 << " frac " << ds_xfrac << "," << ds_yfrac
                                           << " step " << ds_xstep << "," << ds_ystep);
-        std::vector<byte> want = frame;
+        UseFrame(Rand(0, 1));
+        std::vector<byte> want = Frame();
         uint32_t p = (((uint32_t)ds_xfrac << 10) & 0xffff0000u) | (((uint32_t)(ds_yfrac >> 6)) & 0xffffu);
         const uint32_t s = (((uint32_t)ds_xstep << 10) & 0xffff0000u) | (((uint32_t)(ds_ystep >> 6)) & 0xffffu);
         for (int i = 0; i < count; i++, p += s)
             want[(size_t)y * SCREENWIDTH + x1 + i] = ds_colormap[flat[((p >> 10) & 63) * 64 + (p >> 26)]];
 
         R_DrawSpan();
-        ASSERT_TRUE(frame == want);
+        ASSERT_TRUE(Frame() == want);
     }
 }
 } // namespace

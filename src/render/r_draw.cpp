@@ -394,74 +394,63 @@ TAVLIN_AVX512 inline void Put16Down(byte *dest, __m128i v)
         dest[i * SCREENWIDTH] = (byte)_mm_extract_epi8(v, i);
 }
 
-// Writes the first n (0 to 15) pixels of v down the column from dest.
-TAVLIN_AVX512 inline void PutFewDown(byte *dest, int n, __m128i v)
-{
-    switch (n)
-    {
-    case 15: dest[14 * SCREENWIDTH] = (byte)_mm_extract_epi8(v, 14); [[fallthrough]];
-    case 14: dest[13 * SCREENWIDTH] = (byte)_mm_extract_epi8(v, 13); [[fallthrough]];
-    case 13: dest[12 * SCREENWIDTH] = (byte)_mm_extract_epi8(v, 12); [[fallthrough]];
-    case 12: dest[11 * SCREENWIDTH] = (byte)_mm_extract_epi8(v, 11); [[fallthrough]];
-    case 11: dest[10 * SCREENWIDTH] = (byte)_mm_extract_epi8(v, 10); [[fallthrough]];
-    case 10: dest[9 * SCREENWIDTH] = (byte)_mm_extract_epi8(v, 9); [[fallthrough]];
-    case 9: dest[8 * SCREENWIDTH] = (byte)_mm_extract_epi8(v, 8); [[fallthrough]];
-    case 8: dest[7 * SCREENWIDTH] = (byte)_mm_extract_epi8(v, 7); [[fallthrough]];
-    case 7: dest[6 * SCREENWIDTH] = (byte)_mm_extract_epi8(v, 6); [[fallthrough]];
-    case 6: dest[5 * SCREENWIDTH] = (byte)_mm_extract_epi8(v, 5); [[fallthrough]];
-    case 5: dest[4 * SCREENWIDTH] = (byte)_mm_extract_epi8(v, 4); [[fallthrough]];
-    case 4: dest[3 * SCREENWIDTH] = (byte)_mm_extract_epi8(v, 3); [[fallthrough]];
-    case 3: dest[2 * SCREENWIDTH] = (byte)_mm_extract_epi8(v, 2); [[fallthrough]];
-    case 2: dest[SCREENWIDTH] = (byte)_mm_extract_epi8(v, 1); [[fallthrough]];
-    case 1: dest[0] = (byte)_mm_extract_epi8(v, 0); [[fallthrough]];
-    default: break;
-    }
-}
-
-// Writes the first n (1 to 64) pixels of v down the column from dest.
-TAVLIN_AVX512 inline void PutDown(byte *dest, int n, __m512i v)
-{
-    __m128i part = _mm512_castsi512_si128(v);
-    if (n >= 16)
-    {
-        Put16Down(dest, part);
-        part = _mm512_extracti32x4_epi32(v, 1);
-        if (n >= 32)
-        {
-            Put16Down(dest + 16 * SCREENWIDTH, part);
-            part = _mm512_extracti32x4_epi32(v, 2);
-            if (n >= 48)
-            {
-                Put16Down(dest + 32 * SCREENWIDTH, part);
-                part = _mm512_extracti32x4_epi32(v, 3);
-                if (n == 64)
-                {
-                    Put16Down(dest + 48 * SCREENWIDTH, part);
-                    return;
-                }
-            }
-        }
-    }
-    PutFewDown(dest + (n & ~15) * SCREENWIDTH, n & 15, part);
-}
-
 // Byte 3 (the top byte) of each of the 16 dwords of a and then of b.
 alignas(64) constexpr uint8_t top_bytes[64] = {
     3,  7,  11, 15, 19, 23, 27, 31, 35, 39, 43,  47,  51,  55,  59,  63,  67,  71,  75,  79,  83,  87,
     91, 95, 99, 103, 107, 111, 115, 119, 123, 127, 3,   7,   11,  15,  19,  23,  27,  31,  35,  39,  43,
     47, 51, 55, 59,  63,  67,  71,  75,  79,  83,  87,  91,  95,  99,  103, 107, 111, 115, 119, 123, 127};
 
-// Draws count pixels down from dest: pixel i takes the texel of the table
-// (t0, then t1) at the top byte of f + i * step (its low seven bits, or
-// those of mask where Masked), through colormap.
+// Writes the first n (1 to 64) pixels of lit down from dest, translucent:
+// each through the translucency table with the screen's pixel under it.
+// Both are read one at a time (gathers of them were measured slower).
+TAVLIN_AVX512 inline void PutTranslucentDown(byte *dest, int n, __m512i lit, const byte *tl)
+{
+    alignas(64) byte texels[64];
+    _mm512_store_si512((void *)texels, lit);
+    ReadBack(texels);
+    auto pixel = [&](int i) {
+        byte *d = dest + i * SCREENWIDTH;
+        *d = tl[(*d << 8) + texels[i]];
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; j++)
+            pixel(i + j);
+    }
+    if (i < n)
+    {
+        dest += i * SCREENWIDTH;
+        byte *const t = texels + i;
+        EightOrFewer(n - i, [&](int j) {
+            byte *d = dest + j * SCREENWIDTH;
+            *d = tl[(*d << 8) + t[j]];
+        });
+    }
+}
+
+// A column's texels in registers: the table (t0, then t1) is indexed by the
+// top byte of f + i * step for pixel i, by its low seven bits, or those of
+// mask where masked.
+struct ColumnTexels
+{
+    __m512i t0, t1, mask;
+    uint32_t f, step;
+    bool masked;
+};
+
+// Draws count pixels down from dest: pixel i takes the texel of c at row i,
+// through colormap, then through tl with the screen's pixel. Their rows
+// and lit texels 64 at a time.
 template <bool Masked>
-TAVLIN_AVX512 inline void DrawColumn512(byte *dest, int count, uint32_t f, uint32_t step, __m512i t0, __m512i t1,
-                                        __m512i mask, const byte *colormap)
+TAVLIN_AVX512 inline void DrawTranslucentColumn512(byte *dest, int count, const ColumnTexels &c, const byte *colormap,
+                                                   const byte *tl)
 {
     __m512i cmap[4];
     LoadColormap(colormap, cmap);
-    const __m512i vstep = _mm512_set1_epi32((int)step);
-    __m512i s0 = _mm512_add_epi32(_mm512_set1_epi32((int)f),
+    const __m512i vstep = _mm512_set1_epi32((int)c.step);
+    __m512i s0 = _mm512_add_epi32(_mm512_set1_epi32((int)c.f),
                                   _mm512_mullo_epi32(vstep, _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10,
                                                                               11, 12, 13, 14, 15)));
     const __m512i step16 = _mm512_slli_epi32(vstep, 4);
@@ -474,14 +463,11 @@ TAVLIN_AVX512 inline void DrawColumn512(byte *dest, int count, uint32_t f, uint3
         __m512i rows = _mm512_inserti64x4(_mm512_permutex2var_epi8(s0, tops, s1),
                                           _mm512_castsi512_si256(_mm512_permutex2var_epi8(s2, tops, s3)), 1);
         if constexpr (Masked)
-            rows = _mm512_and_si512(rows, mask);
-        const __m512i lit = Light64(_mm512_permutex2var_epi8(t0, rows, t1), cmap);
+            rows = _mm512_and_si512(rows, c.mask);
+        const __m512i lit = Light64(_mm512_permutex2var_epi8(c.t0, rows, c.t1), cmap);
+        PutTranslucentDown(dest, count < 64 ? count : 64, lit, tl);
         if (count <= 64)
-        {
-            PutDown(dest, count, lit);
             return;
-        }
-        PutDown(dest, 64, lit);
         dest += 64 * SCREENWIDTH;
         count -= 64;
         const __m512i step64 = _mm512_slli_epi32(vstep, 6);
@@ -492,26 +478,89 @@ TAVLIN_AVX512 inline void DrawColumn512(byte *dest, int count, uint32_t f, uint3
     }
 }
 
+// The lit texels of 16 pixels (in the low quarter) from their sums.
+template <bool Masked>
+TAVLIN_AVX512 inline __m128i Lit16(__m512i sums, const ColumnTexels &c, const __m512i (&cmap)[4], __m512i tops)
+{
+    __m512i rows = _mm512_permutexvar_epi8(tops, sums);
+    if constexpr (Masked)
+        rows = _mm512_and_si512(rows, c.mask);
+    return _mm512_castsi512_si128(Light64(_mm512_permutex2var_epi8(c.t0, rows, c.t1), cmap));
+}
+
+TAVLIN_AVX512 inline void Put8Down(byte *dest, __m128i v)
+{
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; i++)
+        dest[i * SCREENWIDTH] = (byte)_mm_extract_epi8(v, i);
+}
+
+// The opaque columns of 8 pixels or more, 16 pixels at a time. The last 16
+// end the column, so that no pixel count is left over: they write again
+// those before them that the previous 16 wrote, with the same values.
+// Columns of 8 to 15 pixels are two eights the same way.
+template <bool Masked>
+TAVLIN_AVX512 inline void DrawOpaqueColumn512(byte *dest, int count, const ColumnTexels &c, const byte *colormap)
+{
+    __m512i cmap[4];
+    LoadColormap(colormap, cmap);
+    const __m512i vstep = _mm512_set1_epi32((int)c.step);
+    __m512i s = _mm512_add_epi32(_mm512_set1_epi32((int)c.f),
+                                 _mm512_mullo_epi32(vstep, _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11,
+                                                                             12, 13, 14, 15)));
+    const __m512i tops = _mm512_load_si512((const void *)top_bytes);
+    if (count < 16)
+    {
+        const __m128i v = Lit16<Masked>(s, c, cmap, tops);
+        Put8Down(dest, v);
+        const __m128i from = _mm_add_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                                          _mm_set1_epi8((char)(count - 8)));
+        Put8Down(dest + (count - 8) * SCREENWIDTH, _mm_permutexvar_epi8(from, v));
+        return;
+    }
+    const __m512i step16 = _mm512_slli_epi32(vstep, 4);
+    int left = count;
+    for (;;)
+    {
+        Put16Down(dest, Lit16<Masked>(s, c, cmap, tops));
+        left -= 16;
+        if (left < 16)
+            break;
+        dest += 16 * SCREENWIDTH;
+        s = _mm512_add_epi32(s, step16);
+    }
+    if (left > 0)
+    {
+        s = _mm512_add_epi32(s, _mm512_set1_epi32((int)((uint32_t)left * c.step)));
+        Put16Down(dest + left * SCREENWIDTH, Lit16<Masked>(s, c, cmap, tops));
+    }
+}
+
 // Columns of textures 128 rows high: the whole column is read (a texture
 // column holds its texture's height in bytes); f and step are the 16.16
 // position and step shifted left by 8.
 TAVLIN_AVX512 void DrawColumn128AVX512(byte *dest, int count, uint32_t f, uint32_t step, const byte *source,
                                        const byte *colormap)
 {
-    const __m512i t0 = _mm512_loadu_si512((const void *)source);
-    const __m512i t1 = _mm512_loadu_si512((const void *)(source + 64));
-    DrawColumn512<false>(dest, count, f, step, t0, t1, t0, colormap);
+    ColumnTexels c;
+    c.t0 = _mm512_loadu_si512((const void *)source);
+    c.t1 = _mm512_loadu_si512((const void *)(source + 64));
+    c.f = f;
+    c.step = step;
+    DrawOpaqueColumn512<false>(dest, count, c, colormap);
 }
 
-// The opaque drawer's other columns where their rows fit the registers:
-// textures of 1 to 64 rows (a power of two), and unwrapped columns (sprite
-// posts, masked middle textures) whose rows lie within 128 bytes. Returns
-// false, having drawn nothing, for the others.
-TAVLIN_AVX512 [[gnu::noinline]] bool DrawColumnOtherAVX512(byte *dest, int count)
+// The texels of the current column in registers where its rows fit them:
+// textures of 1 to 128 rows (a power of two), and unwrapped columns (sprite
+// posts, masked middle textures) whose rows lie within 128 bytes. False
+// for the others.
+TAVLIN_AVX512 inline bool LoadColumnTexels(int count, ColumnTexels &c)
 {
     const byte *source = dc_source;
     const uint32_t frac = ColumnFrac(), step = (uint32_t)dc_iscale;
     const int h = dc_texheight;
+    c.step = step << 8;
+    c.masked = false;
     if (h == 0)
     {
         // Unwrapped, the row is the whole part of the sum taken as signed.
@@ -526,19 +575,51 @@ TAVLIN_AVX512 [[gnu::noinline]] bool DrawColumnOtherAVX512(byte *dest, int count
         if (len > 128)
             return false;
         const byte *window = source + lo;
-        const __m512i t0 = _mm512_maskz_loadu_epi8(_bzhi_u64(~0ull, (unsigned)len), window);
-        const __m512i t1 =
-            len > 64 ? _mm512_maskz_loadu_epi8(_bzhi_u64(~0ull, (unsigned)(len - 64)), window + 64) : t0;
-        DrawColumn512<false>(dest, count, (frac - ((uint32_t)lo << FIXED_SHIFT)) << 8, step << 8, t0, t1, t0,
-                             dc_colormap);
+        c.t0 = _mm512_maskz_loadu_epi8(_bzhi_u64(~0ull, (unsigned)len), window);
+        c.t1 = len > 64 ? _mm512_maskz_loadu_epi8(_bzhi_u64(~0ull, (unsigned)(len - 64)), window + 64) : c.t0;
+        c.f = (frac - ((uint32_t)lo << FIXED_SHIFT)) << 8;
         return true;
     }
-    if (h > 64 || (h & (h - 1)))
+    if (h > 128 || (h & (h - 1)))
         return false;
-    // A power of two up to 64: its rows in one register, the row the low
-    // bits of the sum's whole part.
-    const __m512i t0 = _mm512_maskz_loadu_epi8(_bzhi_u64(~0ull, (unsigned)h), source);
-    DrawColumn512<true>(dest, count, frac << 8, step << 8, t0, t0, _mm512_set1_epi8((char)(h - 1)), dc_colormap);
+    // A power of two: the row is the low bits of the sum's whole part.
+    c.f = frac << 8;
+    if (h == 128)
+    {
+        c.t0 = _mm512_loadu_si512((const void *)source);
+        c.t1 = _mm512_loadu_si512((const void *)(source + 64));
+        return true;
+    }
+    c.t0 = c.t1 = _mm512_maskz_loadu_epi8(_bzhi_u64(~0ull, (unsigned)h), source);
+    c.mask = _mm512_set1_epi8((char)(h - 1));
+    c.masked = true;
+    return true;
+}
+
+// The opaque drawer's columns other than 128-row walls where their rows fit
+// the registers. Returns false, having drawn nothing, for the others.
+TAVLIN_AVX512 [[gnu::noinline]] bool DrawColumnOtherAVX512(byte *dest, int count)
+{
+    ColumnTexels c;
+    if (!LoadColumnTexels(count, c))
+        return false;
+    if (c.masked)
+        DrawOpaqueColumn512<true>(dest, count, c, dc_colormap);
+    else
+        DrawOpaqueColumn512<false>(dest, count, c, dc_colormap);
+    return true;
+}
+
+// The translucent drawer's columns where their rows fit the registers.
+TAVLIN_AVX512 [[gnu::noinline]] bool DrawTLColumnAVX512(byte *dest, int count)
+{
+    ColumnTexels c;
+    if (!LoadColumnTexels(count, c))
+        return false;
+    if (c.masked)
+        DrawTranslucentColumn512<true>(dest, count, c, dc_colormap, tranmap);
+    else
+        DrawTranslucentColumn512<false>(dest, count, c, dc_colormap, tranmap);
     return true;
 }
 
@@ -653,9 +734,14 @@ void R_DrawTLColumn()
     if (count <= 0)
         return;
     CheckColumn("R_DrawColumn");
+    byte *dest = ylookup[dc_yl] + columnofs[dc_x];
+#if defined(TAVLIN_DRAW_AVX2)
+    if (drawers_avx512 && count >= 8 && DrawTLColumnAVX512(dest, count))
+        return;
+#endif
     const byte *colormap = dc_colormap;
     const byte *tl = tranmap;
-    DrawWrapped(ylookup[dc_yl] + columnofs[dc_x], count,
+    DrawWrapped(dest, count,
                 [colormap, tl](byte *d, byte t) { *d = tl[(*d << 8) + colormap[t]]; });
 }
 
