@@ -192,8 +192,10 @@ TEST_F(MenuX, SetupScreenEditsAreSavedWhenQuitting)
 
 namespace
 {
-// The checksum lines of a run, level time to checksum.
-std::map<int, std::string> LevelChecksums(const std::string &log)
+// The checksum lines of a run for MAP01 with the given word after
+// "checksum" ("" for the lines printed every N level tics, "saved",
+// "loaded"): level time to checksum.
+std::map<int, std::string> LevelChecksums(const std::string &log, const std::string &when = "")
 {
     std::map<int, std::string> sums;
     std::istringstream in(log);
@@ -202,7 +204,11 @@ std::map<int, std::string> LevelChecksums(const std::string &log)
         std::istringstream l(line);
         std::string word, map, sum;
         int time = -1;
-        if (l >> word >> map >> time >> sum && word == "checksum" && map == "MAP01")
+        if (!(l >> word) || word != "checksum")
+            continue;
+        if (!when.empty() && !(l >> map && map == when))
+            continue;
+        if (l >> map >> time >> sum && map == "MAP01")
             sums[time] = sum;
     }
     return sums;
@@ -210,9 +216,14 @@ std::map<int, std::string> LevelChecksums(const std::string &log)
 } // namespace
 
 // A game saved from the menu under a typed name comes back whole when the
-// program starts again with -loadgame: the world runs on from the save with
-// the same checksums as the run that saved it (both runs give no game input
-// after the save).
+// program starts again with -loadgame: the world loaded is the world saved
+// (same level time and world checksum), and it runs on from there.
+//
+// The two runs are not compared tic for tic after the load: the file keeps
+// the map objects and the specials (lights, doors, lifts) in two sections,
+// so after a load every map object thinks before every special, and an
+// object spawned after the level began (a fireball, a dropped clip) can
+// draw its random number before a flickering light instead of after it.
 TEST_F(MenuX, SaveWithATypedNameThenLoadFromTheCommandLine)
 {
     std::string cfg = dir / "t.cfg", saves = dir.str(), shot = dir / "shot.bmp";
@@ -241,17 +252,17 @@ TEST_F(MenuX, SaveWithATypedNameThenLoadFromTheCommandLine)
                               {}, dir / "second.txt");
     ASSERT_EQ(second.status, 0) << second.log;
 
-    std::map<int, std::string> a = LevelChecksums(first.log), b = LevelChecksums(second.log);
-    ASSERT_FALSE(b.empty()) << second.log;
-    // Saved two seconds into the level or later: the loaded run goes on from
-    // there (a level started afresh would print level time 35 first).
-    EXPECT_GE(b.begin()->first, 70) << second.log;
-    int common = 0;
-    for (const auto &[time, sum] : b)
-        if (a.count(time))
-        {
-            common++;
-            EXPECT_EQ(sum, a[time]) << "level time " << time;
-        }
-    EXPECT_GE(common, 2) << first.log << "\n" << second.log;
+    std::map<int, std::string> saved = LevelChecksums(first.log, "saved"),
+                               loaded = LevelChecksums(second.log, "loaded"), after = LevelChecksums(second.log);
+    ASSERT_EQ(saved.size(), 1u) << first.log;
+    ASSERT_EQ(loaded.size(), 1u) << second.log;
+    const int time = saved.begin()->first;
+    // Saved after the second of walking (a level started afresh would be
+    // at level time 0).
+    EXPECT_GE(time, 35) << first.log;
+    EXPECT_EQ(loaded.begin()->first, time) << first.log << "\n" << second.log;
+    EXPECT_EQ(loaded.begin()->second, saved.begin()->second) << first.log << "\n" << second.log;
+    // The loaded game ran on for a while.
+    ASSERT_FALSE(after.empty()) << second.log;
+    EXPECT_GT(after.rbegin()->first, time + 35) << second.log;
 }

@@ -200,3 +200,13 @@ void G_ChecksumDemoEnd()
     puts(line);
     fflush(stdout);
 }
+
+void G_ChecksumSaveLoad(bool loaded)
+{
+    if (G_ChecksumInterval() < 0)
+        return;
+    char line[96];
+    G_ChecksumLine(line, sizeof line, loaded ? "loaded" : "saved");
+    puts(line);
+    fflush(stdout);
+}

@@ -4,7 +4,9 @@
 //
 // -checksum [N] prints "checksum <map> <leveltime> <hash>" (hash as eight
 // hex digits) at the end of every demo, and with N > 0 also after every
-// level tic whose leveltime is a multiple of N.
+// level tic whose leveltime is a multiple of N. A game saved or loaded
+// prints "checksum saved ..." / "checksum loaded ..." for the state in the
+// file.
 #pragma once
 
 #include "vorntype.h"
@@ -29,5 +31,7 @@ void G_ResetChecksumOption();
 void G_ChecksumTicker();
 // At the end of a demo (recording or playback): prints the final checksum.
 void G_ChecksumDemoEnd();
+// After a game was saved (false) or loaded (true): prints its checksum.
+void G_ChecksumSaveLoad(bool loaded);
 // The line printed for the current state (no newline).
 void G_ChecksumLine(char *dest, size_t size, const char *when);

@@ -1746,7 +1746,10 @@ void G_DoSaveGame()
     std::vector<byte> data = G_SaveGameBytes();
     errno = 0;
     if (M_WriteFile(name, data.data(), (int)data.size()))
+    {
         players[consoleplayer].message = s_GGSAVED;
+        G_ChecksumSaveLoad(false);
+    }
     else if (errno)
         vorn_printf("%s", strerror(errno));
     else
@@ -1832,6 +1835,7 @@ void G_DoLoadGame()
     leveltime = sg->leveltime;
     basetic = gametic - sg->ticbyte;
     P_RestoreSaveGame(*sg);
+    G_ChecksumSaveLoad(true);
 
     if (setsizeneeded)
         R_ExecuteSetViewSize();
