@@ -536,20 +536,6 @@ TAVLIN_AVX512 inline void DrawOpaqueColumn512(byte *dest, int count, const Colum
     }
 }
 
-// Columns of textures 128 rows high: the whole column is read (a texture
-// column holds its texture's height in bytes); f and step are the 16.16
-// position and step shifted left by 8.
-TAVLIN_AVX512 void DrawColumn128AVX512(byte *dest, int count, uint32_t f, uint32_t step, const byte *source,
-                                       const byte *colormap)
-{
-    ColumnTexels c;
-    c.t0 = _mm512_loadu_si512((const void *)source);
-    c.t1 = _mm512_loadu_si512((const void *)(source + 64));
-    c.f = f;
-    c.step = step;
-    DrawOpaqueColumn512<false>(dest, count, c, colormap);
-}
-
 // The texels of the current column in registers where its rows fit them:
 // textures of 1 to 128 rows (a power of two), and unwrapped columns (sprite
 // posts, masked middle textures) whose rows lie within 128 bytes. False
@@ -561,6 +547,15 @@ TAVLIN_AVX512 inline bool LoadColumnTexels(int count, ColumnTexels &c)
     const int h = dc_texheight;
     c.step = step << 8;
     c.masked = false;
+    if (h == 128)
+    {
+        // Walls, mostly: a texture column holds its texture's height in
+        // bytes.
+        c.t0 = _mm512_loadu_si512((const void *)source);
+        c.t1 = _mm512_loadu_si512((const void *)(source + 64));
+        c.f = frac << 8;
+        return true;
+    }
     if (h == 0)
     {
         // Unwrapped, the row is the whole part of the sum taken as signed.
@@ -580,34 +575,29 @@ TAVLIN_AVX512 inline bool LoadColumnTexels(int count, ColumnTexels &c)
         c.f = (frac - ((uint32_t)lo << FIXED_SHIFT)) << 8;
         return true;
     }
-    if (h > 128 || (h & (h - 1)))
+    if (h > 64 || (h & (h - 1)))
         return false;
     // A power of two: the row is the low bits of the sum's whole part.
     c.f = frac << 8;
-    if (h == 128)
-    {
-        c.t0 = _mm512_loadu_si512((const void *)source);
-        c.t1 = _mm512_loadu_si512((const void *)(source + 64));
-        return true;
-    }
     c.t0 = c.t1 = _mm512_maskz_loadu_epi8(_bzhi_u64(~0ull, (unsigned)h), source);
     c.mask = _mm512_set1_epi8((char)(h - 1));
     c.masked = true;
     return true;
 }
 
-// The opaque drawer's columns other than 128-row walls where their rows fit
-// the registers. Returns false, having drawn nothing, for the others.
-TAVLIN_AVX512 [[gnu::noinline]] bool DrawColumnOtherAVX512(byte *dest, int count)
+void DrawColumnWrapped(byte *dest, int count);
+
+// The opaque drawer's columns of 8 pixels or more, where their rows fit the
+// registers; the others through the wrapping rule.
+TAVLIN_AVX512 [[gnu::noinline]] void DrawColumnAVX512(byte *dest, int count)
 {
     ColumnTexels c;
     if (!LoadColumnTexels(count, c))
-        return false;
-    if (c.masked)
+        DrawColumnWrapped(dest, count);
+    else if (c.masked)
         DrawOpaqueColumn512<true>(dest, count, c, dc_colormap);
     else
         DrawOpaqueColumn512<false>(dest, count, c, dc_colormap);
-    return true;
 }
 
 // The translucent drawer's columns where their rows fit the registers.
@@ -699,24 +689,20 @@ void R_DrawColumn()
         return;
     CheckColumn("R_DrawColumn");
     byte *dest = ylookup[dc_yl] + columnofs[dc_x];
+#if defined(TAVLIN_DRAW_AVX2)
+    if (drawers_avx512 && count >= 8)
+    {
+        DrawColumnAVX512(dest, count);
+        return;
+    }
+#endif
     if (dc_texheight != 128)
     {
-#if defined(TAVLIN_DRAW_AVX2)
-        if (drawers_avx512 && count >= 8 && DrawColumnOtherAVX512(dest, count))
-            return;
-#endif
         DrawColumnWrapped(dest, count);
         return;
     }
     // Walls are mostly 128 rows high (as DrawWrapped draws them).
     const byte *colormap = dc_colormap;
-#if defined(TAVLIN_DRAW_AVX2)
-    if (drawers_avx512 && count >= 8)
-    {
-        DrawColumn128AVX512(dest, count, ColumnFrac() << 8, (uint32_t)dc_iscale << 8, dc_source, colormap);
-        return;
-    }
-#endif
     const uint32_t f = ColumnFrac() << 9, step = (uint32_t)dc_iscale << 9;
 #if defined(TAVLIN_DRAW_AVX2)
     if (drawers_avx2 && count >= 8)
