@@ -64,9 +64,24 @@ bool CpuHasAVX2()
     return false;
 #endif
 }
+
+// The AVX-512 paths use the byte permutes (VBMI) on 512-bit registers and
+// byte masks (BW), the 128-bit forms (VL) and BMI2's bit-field masks.
+bool CpuHasAVX512()
+{
+#if defined(TAVLIN_DRAW_AVX2)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
+           __builtin_cpu_supports("bmi2");
+#else
+    return false;
+#endif
+}
 } // namespace
 
 bool drawers_avx2 = CpuHasAVX2();
+bool drawers_avx512 = CpuHasAVX512();
 
 #if defined(__SSE2__)
 // Keeps indexes stored from vector registers in memory: reading them back
@@ -343,6 +358,321 @@ __attribute__((target("avx2"))) void DrawColumn128AVX2(byte *dest, int count, ui
 }
 #endif
 
+#if defined(TAVLIN_DRAW_AVX2)
+#define TAVLIN_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,bmi,bmi2")))
+// The compiler's AVX-512 headers fill the unused operand of some intrinsics
+// with an undefined value, about which it then warns.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// With AVX-512 a texture column of up to 128 rows lies in two registers
+// and a colormap in four: the byte permutes look up 64 texels, and then
+// light them, at once. What is left per pixel is its byte store down the
+// column.
+
+// Lights 64 texels: the permutes of the colormap's two halves index with
+// the low seven bits, bit 7 chooses between them.
+TAVLIN_AVX512 inline __m512i Light64(__m512i texels, const __m512i (&cmap)[4])
+{
+    const __m512i lo = _mm512_permutex2var_epi8(cmap[0], texels, cmap[1]);
+    const __m512i hi = _mm512_permutex2var_epi8(cmap[2], texels, cmap[3]);
+    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(texels), lo, hi);
+}
+
+TAVLIN_AVX512 inline void LoadColormap(const byte *colormap, __m512i (&cmap)[4])
+{
+    for (int i = 0; i < 4; i++)
+        cmap[i] = _mm512_loadu_si512((const void *)(colormap + 64 * i));
+}
+
+// Writes pixels 0 to 15 of v down the column from dest.
+TAVLIN_AVX512 inline void Put16Down(byte *dest, __m128i v)
+{
+#pragma GCC unroll 16
+    for (int i = 0; i < 16; i++)
+        dest[i * SCREENWIDTH] = (byte)_mm_extract_epi8(v, i);
+}
+
+// Byte 3 (the top byte) of each of the 16 dwords of a and then of b.
+alignas(64) constexpr uint8_t top_bytes[64] = {
+    3,  7,  11, 15, 19, 23, 27, 31, 35, 39, 43,  47,  51,  55,  59,  63,  67,  71,  75,  79,  83,  87,
+    91, 95, 99, 103, 107, 111, 115, 119, 123, 127, 3,   7,   11,  15,  19,  23,  27,  31,  35,  39,  43,
+    47, 51, 55, 59,  63,  67,  71,  75,  79,  83,  87,  91,  95,  99,  103, 107, 111, 115, 119, 123, 127};
+
+// Writes the first n (1 to 64) pixels of lit down from dest, translucent:
+// each through the translucency table with the screen's pixel under it.
+// Both are read one at a time (gathers of them were measured slower).
+TAVLIN_AVX512 inline void PutTranslucentDown(byte *dest, int n, __m512i lit, const byte *tl)
+{
+    alignas(64) byte texels[64];
+    _mm512_store_si512((void *)texels, lit);
+    ReadBack(texels);
+    auto pixel = [&](int i) {
+        byte *d = dest + i * SCREENWIDTH;
+        *d = tl[(*d << 8) + texels[i]];
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; j++)
+            pixel(i + j);
+    }
+    if (i < n)
+    {
+        dest += i * SCREENWIDTH;
+        byte *const t = texels + i;
+        EightOrFewer(n - i, [&](int j) {
+            byte *d = dest + j * SCREENWIDTH;
+            *d = tl[(*d << 8) + t[j]];
+        });
+    }
+}
+
+// A column's texels in registers: the table (t0, then t1) is indexed by the
+// top byte of f + i * step for pixel i, by its low seven bits, or those of
+// mask where masked.
+struct ColumnTexels
+{
+    __m512i t0, t1, mask;
+    uint32_t f, step;
+    bool masked;
+};
+
+// Draws count pixels down from dest: pixel i takes the texel of c at row i,
+// through colormap, then through tl with the screen's pixel. Their rows
+// and lit texels 64 at a time.
+template <bool Masked>
+TAVLIN_AVX512 inline void DrawTranslucentColumn512(byte *dest, int count, const ColumnTexels &c, const byte *colormap,
+                                                   const byte *tl)
+{
+    __m512i cmap[4];
+    LoadColormap(colormap, cmap);
+    const __m512i vstep = _mm512_set1_epi32((int)c.step);
+    __m512i s0 = _mm512_add_epi32(_mm512_set1_epi32((int)c.f),
+                                  _mm512_mullo_epi32(vstep, _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10,
+                                                                              11, 12, 13, 14, 15)));
+    const __m512i step16 = _mm512_slli_epi32(vstep, 4);
+    __m512i s1 = _mm512_add_epi32(s0, step16);
+    __m512i s2 = _mm512_add_epi32(s1, step16);
+    __m512i s3 = _mm512_add_epi32(s2, step16);
+    const __m512i tops = _mm512_load_si512((const void *)top_bytes);
+    for (;;)
+    {
+        __m512i rows = _mm512_inserti64x4(_mm512_permutex2var_epi8(s0, tops, s1),
+                                          _mm512_castsi512_si256(_mm512_permutex2var_epi8(s2, tops, s3)), 1);
+        if constexpr (Masked)
+            rows = _mm512_and_si512(rows, c.mask);
+        const __m512i lit = Light64(_mm512_permutex2var_epi8(c.t0, rows, c.t1), cmap);
+        PutTranslucentDown(dest, count < 64 ? count : 64, lit, tl);
+        if (count <= 64)
+            return;
+        dest += 64 * SCREENWIDTH;
+        count -= 64;
+        const __m512i step64 = _mm512_slli_epi32(vstep, 6);
+        s0 = _mm512_add_epi32(s0, step64);
+        s1 = _mm512_add_epi32(s1, step64);
+        s2 = _mm512_add_epi32(s2, step64);
+        s3 = _mm512_add_epi32(s3, step64);
+    }
+}
+
+// The lit texels of 16 pixels (in the low quarter) from their sums.
+template <bool Masked>
+TAVLIN_AVX512 inline __m128i Lit16(__m512i sums, const ColumnTexels &c, const __m512i (&cmap)[4], __m512i tops)
+{
+    __m512i rows = _mm512_permutexvar_epi8(tops, sums);
+    if constexpr (Masked)
+        rows = _mm512_and_si512(rows, c.mask);
+    return _mm512_castsi512_si128(Light64(_mm512_permutex2var_epi8(c.t0, rows, c.t1), cmap));
+}
+
+TAVLIN_AVX512 inline void Put8Down(byte *dest, __m128i v)
+{
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; i++)
+        dest[i * SCREENWIDTH] = (byte)_mm_extract_epi8(v, i);
+}
+
+// The opaque columns of 8 pixels or more, 16 pixels at a time. The last 16
+// end the column, so that no pixel count is left over: they write again
+// those before them that the previous 16 wrote, with the same values.
+// Columns of 8 to 15 pixels are two eights the same way.
+template <bool Masked>
+TAVLIN_AVX512 inline void DrawOpaqueColumn512(byte *dest, int count, const ColumnTexels &c, const byte *colormap)
+{
+    __m512i cmap[4];
+    LoadColormap(colormap, cmap);
+    const __m512i vstep = _mm512_set1_epi32((int)c.step);
+    __m512i s = _mm512_add_epi32(_mm512_set1_epi32((int)c.f),
+                                 _mm512_mullo_epi32(vstep, _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11,
+                                                                             12, 13, 14, 15)));
+    const __m512i tops = _mm512_load_si512((const void *)top_bytes);
+    if (count < 16)
+    {
+        const __m128i v = Lit16<Masked>(s, c, cmap, tops);
+        Put8Down(dest, v);
+        const __m128i from = _mm_add_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                                          _mm_set1_epi8((char)(count - 8)));
+        Put8Down(dest + (count - 8) * SCREENWIDTH, _mm_permutexvar_epi8(from, v));
+        return;
+    }
+    const __m512i step16 = _mm512_slli_epi32(vstep, 4);
+    int left = count;
+    for (;;)
+    {
+        Put16Down(dest, Lit16<Masked>(s, c, cmap, tops));
+        left -= 16;
+        if (left < 16)
+            break;
+        dest += 16 * SCREENWIDTH;
+        s = _mm512_add_epi32(s, step16);
+    }
+    if (left > 0)
+    {
+        s = _mm512_add_epi32(s, _mm512_set1_epi32((int)((uint32_t)left * c.step)));
+        Put16Down(dest + left * SCREENWIDTH, Lit16<Masked>(s, c, cmap, tops));
+    }
+}
+
+// The texels of the current column in registers where its rows fit them:
+// textures of 1 to 128 rows (a power of two), and unwrapped columns (sprite
+// posts, masked middle textures) whose rows lie within 128 bytes. False
+// for the others.
+TAVLIN_AVX512 inline bool LoadColumnTexels(int count, ColumnTexels &c)
+{
+    const byte *source = dc_source;
+    const uint32_t frac = ColumnFrac(), step = (uint32_t)dc_iscale;
+    const int h = dc_texheight;
+    c.step = step << 8;
+    c.masked = false;
+    if (h == 128)
+    {
+        // Walls, mostly: a texture column holds its texture's height in
+        // bytes.
+        c.t0 = _mm512_loadu_si512((const void *)source);
+        c.t1 = _mm512_loadu_si512((const void *)(source + 64));
+        c.f = frac << 8;
+        return true;
+    }
+    if (h == 0)
+    {
+        // Unwrapped, the row is the whole part of the sum taken as signed.
+        // Where no sum overflows, the rows run from the first pixel's to the
+        // last's: the texels between lie in the post (the drawer reads
+        // both ends), and are read as a window from the lower.
+        const int64_t first = (int32_t)frac, last = first + (int64_t)(count - 1) * (int32_t)step;
+        if (last < INT32_MIN || last > INT32_MAX)
+            return false;
+        const int64_t lo = (first < last ? first : last) >> FIXED_SHIFT;
+        const int64_t len = ((first < last ? last : first) >> FIXED_SHIFT) - lo + 1;
+        if (len > 128)
+            return false;
+        const byte *window = source + lo;
+        c.t0 = _mm512_maskz_loadu_epi8(_bzhi_u64(~0ull, (unsigned)len), window);
+        c.t1 = len > 64 ? _mm512_maskz_loadu_epi8(_bzhi_u64(~0ull, (unsigned)(len - 64)), window + 64) : c.t0;
+        c.f = (frac - ((uint32_t)lo << FIXED_SHIFT)) << 8;
+        return true;
+    }
+    if (h > 64 || (h & (h - 1)))
+        return false;
+    // A power of two: the row is the low bits of the sum's whole part.
+    c.f = frac << 8;
+    c.t0 = c.t1 = _mm512_maskz_loadu_epi8(_bzhi_u64(~0ull, (unsigned)h), source);
+    c.mask = _mm512_set1_epi8((char)(h - 1));
+    c.masked = true;
+    return true;
+}
+
+void DrawColumnWrapped(byte *dest, int count);
+
+// The opaque drawer's columns of 8 pixels or more, where their rows fit the
+// registers; the others through the wrapping rule.
+TAVLIN_AVX512 [[gnu::noinline]] void DrawColumnAVX512(byte *dest, int count)
+{
+    ColumnTexels c;
+    if (!LoadColumnTexels(count, c))
+        DrawColumnWrapped(dest, count);
+    else if (c.masked)
+        DrawOpaqueColumn512<true>(dest, count, c, dc_colormap);
+    else
+        DrawOpaqueColumn512<false>(dest, count, c, dc_colormap);
+}
+
+// The translucent drawer's columns where their rows fit the registers.
+TAVLIN_AVX512 [[gnu::noinline]] bool DrawTLColumnAVX512(byte *dest, int count)
+{
+    ColumnTexels c;
+    if (!LoadColumnTexels(count, c))
+        return false;
+    if (c.masked)
+        DrawTranslucentColumn512<true>(dest, count, c, dc_colormap, tranmap);
+    else
+        DrawTranslucentColumn512<false>(dest, count, c, dc_colormap, tranmap);
+    return true;
+}
+
+// The texels of a flat at the span positions s (packed as DrawSpanRows
+// takes them): their offsets y * 64 + x, one multiply-add as there, and the
+// dword at each offset, its low byte the texel; the last three texels of
+// the flat are read from the dword ending the flat.
+TAVLIN_AVX512 inline __m512i FlatTexels(__m512i s, const byte *source)
+{
+    const __m512i spot = _mm512_madd_epi16(_mm512_srli_epi16(s, 10), _mm512_set1_epi32(0x00010040));
+    const __m512i at = _mm512_min_epu32(spot, _mm512_set1_epi32(4096 - 4));
+    const __m512i dw = _mm512_i32gather_epi32(at, (const void *)source, 1);
+    return _mm512_srlv_epi32(dw, _mm512_slli_epi32(_mm512_sub_epi32(spot, at), 3));
+}
+
+// Spans: the flat offsets of 16 pixels at a time (as DrawSpanRows computes
+// them), their texels gathered as dwords, the bytes taken from those and
+// lit 64 at a time; one store for each 64 pixels of the run.
+TAVLIN_AVX512 void DrawSpanAVX512(byte *dest, int count, uint32_t position, uint32_t step, const byte *source,
+                                  const byte *colormap)
+{
+    __m512i cmap[4];
+    LoadColormap(colormap, cmap);
+    const __m512i vstep = _mm512_set1_epi32((int)step);
+    __m512i s0 = _mm512_add_epi32(_mm512_set1_epi32((int)position),
+                                  _mm512_mullo_epi32(vstep, _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10,
+                                                                              11, 12, 13, 14, 15)));
+    const __m512i step16 = _mm512_slli_epi32(vstep, 4);
+    __m512i s1 = _mm512_add_epi32(s0, step16);
+    __m512i s2 = _mm512_add_epi32(s1, step16);
+    __m512i s3 = _mm512_add_epi32(s2, step16);
+    // Byte 0 of each of the 16 dwords of a and then of b.
+    const __m512i low = _mm512_sub_epi8(_mm512_load_si512((const void *)top_bytes), _mm512_set1_epi8(3));
+    for (;;)
+    {
+        const __m512i g0 = FlatTexels(s0, source);
+        const __m512i g1 = count > 16 ? FlatTexels(s1, source) : g0;
+        __m512i bytes = _mm512_permutex2var_epi8(g0, low, g1);
+        if (count > 32)
+        {
+            const __m512i g2 = FlatTexels(s2, source);
+            const __m512i g3 = count > 48 ? FlatTexels(s3, source) : g2;
+            bytes = _mm512_inserti64x4(bytes, _mm512_castsi512_si256(_mm512_permutex2var_epi8(g2, low, g3)), 1);
+        }
+        const __m512i lit = Light64(bytes, cmap);
+        if (count <= 64)
+        {
+            _mm512_mask_storeu_epi8(dest, _bzhi_u64(~0ull, (unsigned)count), lit);
+            return;
+        }
+        _mm512_storeu_si512((void *)dest, lit);
+        dest += 64;
+        count -= 64;
+        const __m512i step64 = _mm512_slli_epi32(vstep, 6);
+        s0 = _mm512_add_epi32(s0, step64);
+        s1 = _mm512_add_epi32(s1, step64);
+        s2 = _mm512_add_epi32(s2, step64);
+        s3 = _mm512_add_epi32(s3, step64);
+    }
+}
+#pragma GCC diagnostic pop
+#endif
+
 // The opaque drawer through the wrapping rule, out of line: the common
 // case below keeps its own code small.
 [[gnu::noinline]] void DrawColumnWrapped(byte *dest, int count)
@@ -359,6 +689,13 @@ void R_DrawColumn()
         return;
     CheckColumn("R_DrawColumn");
     byte *dest = ylookup[dc_yl] + columnofs[dc_x];
+#if defined(TAVLIN_DRAW_AVX2)
+    if (drawers_avx512 && count >= 8)
+    {
+        DrawColumnAVX512(dest, count);
+        return;
+    }
+#endif
     if (dc_texheight != 128)
     {
         DrawColumnWrapped(dest, count);
@@ -383,9 +720,14 @@ void R_DrawTLColumn()
     if (count <= 0)
         return;
     CheckColumn("R_DrawColumn");
+    byte *dest = ylookup[dc_yl] + columnofs[dc_x];
+#if defined(TAVLIN_DRAW_AVX2)
+    if (drawers_avx512 && count >= 8 && DrawTLColumnAVX512(dest, count))
+        return;
+#endif
     const byte *colormap = dc_colormap;
     const byte *tl = tranmap;
-    DrawWrapped(ylookup[dc_yl] + columnofs[dc_x], count,
+    DrawWrapped(dest, count,
                 [colormap, tl](byte *d, byte t) { *d = tl[(*d << 8) + colormap[t]]; });
 }
 
@@ -550,6 +892,11 @@ void R_DrawSpan()
     byte *dest = ylookup[ds_y] + columnofs[ds_x1];
     const int count = ds_x2 - ds_x1 + 1;
 #if defined(TAVLIN_DRAW_AVX2)
+    if (drawers_avx512 && count >= 8)
+    {
+        DrawSpanAVX512(dest, count, position, step, ds_source, ds_colormap);
+        return;
+    }
     if (drawers_avx2 && count >= 8)
     {
         DrawSpanAVX2(dest, count, position, step, ds_source, ds_colormap);

@@ -22,6 +22,11 @@ extern const byte *tranmap; // the 65536-byte translucency table in use
 // start-up where the processor has AVX2; cleared, they draw the same pixels
 // with SSE2 alone.
 extern bool drawers_avx2;
+// Whether the opaque and translucent column drawers and the span drawer take
+// their AVX-512 paths (the byte permutes of AVX512-VBMI look up whole
+// texture columns and colormaps in registers): set at start-up where the
+// processor has them; cleared, the AVX2 or SSE2 paths draw the same pixels.
+extern bool drawers_avx512;
 
 // The current column drawer.
 extern void (*colfunc)();
