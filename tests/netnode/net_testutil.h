@@ -7,7 +7,9 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,11 +82,32 @@ struct UdpSocket
     }
 };
 
+// Claims the port for this test process and the nodes it starts until it
+// ends: a lock file per port, so that two tests running at the same time
+// never hand the same port to their nodes (a port is only bound by the node
+// later, so a free port alone is no guarantee).
+inline bool ClaimPort(uint16_t p)
+{
+    static const std::string dir = "/tmp/tavlin-test-ports-" + std::to_string(getuid());
+    mkdir(dir.c_str(), 0700);
+    const std::string path = dir + "/" + std::to_string(p);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return true; // no lock files here: the random choice alone
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+    {
+        close(fd);
+        return false;
+    }
+    return true; // the descriptor stays open, the lock held, until exit
+}
+
 // A port that was free a moment ago, for a node (or the engine under test)
 // to bind later. It lies below the range the system hands out to sockets
 // bound to port 0, so that no other socket takes it meanwhile: tests running
-// at the same time create many of those. Tests pick theirs at random, and one
-// process never gets the same port twice in a row of 64.
+// at the same time create many of those. Tests pick theirs at random, one
+// process never gets the same port twice in a row of 64, and no two test
+// processes get the same port while both run (ClaimPort).
 inline uint16_t FreePort()
 {
     int lo = 32768, hi = 60999;
@@ -114,7 +137,7 @@ inline uint16_t FreePort()
         bool free = fd >= 0 && bind(fd, (sockaddr *)&a, sizeof a) == 0;
         if (fd >= 0)
             close(fd);
-        if (free)
+        if (free && ClaimPort(p))
         {
             recent[next++ % 64] = p;
             return p;
