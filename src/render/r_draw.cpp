@@ -386,6 +386,24 @@ TAVLIN_AVX512 inline void LoadColormap(const byte *colormap, __m512i (&cmap)[4])
         cmap[i] = _mm512_loadu_si512((const void *)(colormap + 64 * i));
 }
 
+// The 32-bit sums f + i * step of pixels 0 to 15.
+TAVLIN_AVX512 inline __m512i Sums16(uint32_t f, uint32_t step)
+{
+    return _mm512_add_epi32(_mm512_set1_epi32((int)f),
+                            _mm512_mullo_epi32(_mm512_set1_epi32((int)step),
+                                               _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)));
+}
+
+// The sums of pixels 0 to 63, sixteen to a register.
+TAVLIN_AVX512 inline void Sums64(uint32_t f, uint32_t step, __m512i &s0, __m512i &s1, __m512i &s2, __m512i &s3)
+{
+    const __m512i step16 = _mm512_set1_epi32((int)(step << 4));
+    s0 = Sums16(f, step);
+    s1 = _mm512_add_epi32(s0, step16);
+    s2 = _mm512_add_epi32(s1, step16);
+    s3 = _mm512_add_epi32(s2, step16);
+}
+
 // Writes pixels 0 to 15 of v down the column from dest.
 TAVLIN_AVX512 inline void Put16Down(byte *dest, __m128i v)
 {
@@ -450,13 +468,8 @@ TAVLIN_AVX512 inline void DrawTranslucentColumn512(byte *dest, int count, const 
     __m512i cmap[4];
     LoadColormap(colormap, cmap);
     const __m512i vstep = _mm512_set1_epi32((int)c.step);
-    __m512i s0 = _mm512_add_epi32(_mm512_set1_epi32((int)c.f),
-                                  _mm512_mullo_epi32(vstep, _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10,
-                                                                              11, 12, 13, 14, 15)));
-    const __m512i step16 = _mm512_slli_epi32(vstep, 4);
-    __m512i s1 = _mm512_add_epi32(s0, step16);
-    __m512i s2 = _mm512_add_epi32(s1, step16);
-    __m512i s3 = _mm512_add_epi32(s2, step16);
+    __m512i s0, s1, s2, s3;
+    Sums64(c.f, c.step, s0, s1, s2, s3);
     const __m512i tops = _mm512_load_si512((const void *)top_bytes);
     for (;;)
     {
@@ -505,9 +518,7 @@ TAVLIN_AVX512 inline void DrawOpaqueColumn512(byte *dest, int count, const Colum
     __m512i cmap[4];
     LoadColormap(colormap, cmap);
     const __m512i vstep = _mm512_set1_epi32((int)c.step);
-    __m512i s = _mm512_add_epi32(_mm512_set1_epi32((int)c.f),
-                                 _mm512_mullo_epi32(vstep, _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11,
-                                                                             12, 13, 14, 15)));
+    __m512i s = Sums16(c.f, c.step);
     const __m512i tops = _mm512_load_si512((const void *)top_bytes);
     if (count < 16)
     {
@@ -634,13 +645,8 @@ TAVLIN_AVX512 void DrawSpanAVX512(byte *dest, int count, uint32_t position, uint
     __m512i cmap[4];
     LoadColormap(colormap, cmap);
     const __m512i vstep = _mm512_set1_epi32((int)step);
-    __m512i s0 = _mm512_add_epi32(_mm512_set1_epi32((int)position),
-                                  _mm512_mullo_epi32(vstep, _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10,
-                                                                              11, 12, 13, 14, 15)));
-    const __m512i step16 = _mm512_slli_epi32(vstep, 4);
-    __m512i s1 = _mm512_add_epi32(s0, step16);
-    __m512i s2 = _mm512_add_epi32(s1, step16);
-    __m512i s3 = _mm512_add_epi32(s2, step16);
+    __m512i s0, s1, s2, s3;
+    Sums64(position, step, s0, s1, s2, s3);
     // Byte 0 of each of the 16 dwords of a and then of b.
     const __m512i low = _mm512_sub_epi8(_mm512_load_si512((const void *)top_bytes), _mm512_set1_epi8(3));
     for (;;)
