@@ -23,8 +23,8 @@ cd "$tmp/run"
 out=$(env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_DATA_DIRS -u VORNWADDIR HOME="$tmp/home" \
       SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
       "$tmp/prefix/bin/tavlin" -timedemo DEMO1 -nodraw -nosound -unattended 2>&1) || fail "exit status $?: $out"
-echo "$out" | grep -q "IWAD found: $tmp/prefix/bin/../share/tavlin/tavlin.wad" || fail "sample IWAD not found: $out"
-echo "$out" | grep -q "^Timed [0-9]* gametics" || fail "demo not played: $out"
+grep -q "IWAD found: $tmp/prefix/bin/../share/tavlin/tavlin.wad" <<<"$out" || fail "sample IWAD not found: $out"
+grep -q "^Timed [0-9]* gametics" <<<"$out" || fail "demo not played: $out"
 [ -f "$tmp/home/.config/tavlin/tavlin.cfg" ] || fail "no per-user configuration"
 [ ! -e "$tmp/prefix/bin/tavlin.cfg" ] || fail "configuration written beside the installed program"
 
@@ -33,12 +33,12 @@ out=$(env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_DATA_DIRS -u VORNWADDIR HOM
       SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
       "$build/tavlin" -config "$tmp/build.cfg" -timedemo DEMO1 -nodraw -nosound -unattended 2>&1) \
   || fail "build tree: exit status $?: $out"
-echo "$out" | grep -q "IWAD found: $build/data/tavlin.wad" || fail "build tree: sample IWAD not found: $out"
+grep -q "IWAD found: $build/data/tavlin.wad" <<<"$out" || fail "build tree: sample IWAD not found: $out"
 
 # Help and version need no display and start nothing.
 out=$("$tmp/prefix/bin/tavlin" --help) || fail "--help exit status"
-echo "$out" | grep -q "^Usage: tavlin" || fail "--help text"
-echo "$out" | grep -q -- "-shotat" || fail "--help lacks the options beyond the classic set"
+grep -q "^Usage: tavlin" <<<"$out" || fail "--help text"
+grep -q -- "-shotat" <<<"$out" || fail "--help lacks the options beyond the classic set"
 [ "$("$tmp/prefix/bin/tavlin" -HELP | head -1)" = "Usage: tavlin [options]" ] || fail "-help"
 [ "$("$tmp/prefix/bin/tavlin" --version)" = "Tavlin 3.02" ] || fail "--version"
 echo "install test passed"
