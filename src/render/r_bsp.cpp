@@ -354,7 +354,7 @@ void R_RenderBSPNode(int bspnum)
     while (!(bspnum & NF_SUBSECTOR))
     {
         const node_t *bsp = &nodes[bspnum];
-        int side = R_PointOnSide(viewx, viewy, bsp);
+        int side = R_PointOnNodeSide(viewx, viewy, bsp);
         R_RenderBSPNode(bsp->children[side]);
         if (!R_CheckBBox(bsp->bbox[side ^ 1]))
             return;

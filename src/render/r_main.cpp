@@ -417,35 +417,16 @@ void R_CheckShotAt()
     std::exit(0);
 }
 
-// The side of a point relative to a partition line from (lx, ly) along
-// (ldx, ldy). Differences wrap as 32-bit values.
-static int PointOnPartitionSide(fixed_t x, fixed_t y, fixed_t lx, fixed_t ly, fixed_t ldx, fixed_t ldy)
-{
-    if (!ldx)
-        return x <= lx ? ldy > 0 : ldy < 0;
-    if (!ldy)
-        return y <= ly ? ldx < 0 : ldx > 0;
-
-    x -= lx;
-    y -= ly;
-
-    // Opposite signs decide without a multiplication.
-    if ((ldy ^ ldx ^ x ^ y) < 0)
-        return (ldy ^ x) < 0;
-
-    return FixedMul(y, ldx >> FIXED_SHIFT) >= FixedMul(ldy >> FIXED_SHIFT, x);
-}
-
 int R_PointOnSide(fixed_t x, fixed_t y, const node_t *node)
 {
-    return PointOnPartitionSide(x, y, node->x, node->y, node->dx, node->dy);
+    return R_PointOnNodeSide(x, y, node);
 }
 
 int R_PointOnSegSide(fixed_t x, fixed_t y, const seg_t *line)
 {
     fixed_t lx = line->v1->x;
     fixed_t ly = line->v1->y;
-    return PointOnPartitionSide(x, y, lx, ly, line->v2->x - lx, line->v2->y - ly);
+    return R_PointOnPartitionSide(x, y, lx, ly, line->v2->x - lx, line->v2->y - ly);
 }
 
 subsector_t *R_PointInSubsector(fixed_t x, fixed_t y)
@@ -459,7 +440,7 @@ subsector_t *R_PointInSubsector(fixed_t x, fixed_t y)
     while (!(nodenum & NF_SUBSECTOR))
     {
         const node_t *node = &nodes[nodenum];
-        nodenum = node->children[R_PointOnSide(x, y, node)];
+        nodenum = node->children[R_PointOnNodeSide(x, y, node)];
     }
     return &subsectors[nodenum & ~NF_SUBSECTOR];
 }

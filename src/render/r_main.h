@@ -84,6 +84,30 @@ void R_RenderPlayerView(player_t *player);
 void R_FillBackScreen();
 void R_DrawViewBorder();
 
+// The side of a point relative to a partition line from (lx, ly) along
+// (ldx, ldy): 0 front (right), 1 back. Differences wrap as 32-bit values.
+// Inline: the BSP walk and the point-in-subsector search test every node
+// on their way.
+inline int R_PointOnPartitionSide(fixed_t x, fixed_t y, fixed_t lx, fixed_t ly, fixed_t ldx, fixed_t ldy)
+{
+    if (!ldx)
+        return x <= lx ? ldy > 0 : ldy < 0;
+    if (!ldy)
+        return y <= ly ? ldx < 0 : ldx > 0;
+
+    x -= lx;
+    y -= ly;
+
+    // Opposite signs decide without a multiplication.
+    if ((ldy ^ ldx ^ x ^ y) < 0)
+        return (ldy ^ x) < 0;
+
+    return FixedMul(y, ldx >> FIXED_SHIFT) >= FixedMul(ldy >> FIXED_SHIFT, x);
+}
+inline int R_PointOnNodeSide(fixed_t x, fixed_t y, const node_t *node)
+{
+    return R_PointOnPartitionSide(x, y, node->x, node->y, node->dx, node->dy);
+}
 int R_PointOnSide(fixed_t x, fixed_t y, const node_t *node);
 int R_PointOnSegSide(fixed_t x, fixed_t y, const seg_t *line);
 subsector_t *R_PointInSubsector(fixed_t x, fixed_t y);
