@@ -326,35 +326,91 @@ template <typename Put> inline void DrawWrapped(byte *dest, int count, Put put)
 }
 
 #if defined(TAVLIN_DRAW_AVX2)
-// Where the processor has AVX2, the rows of eight pixels (and the flat
-// offsets of eight span pixels) come from one 256-bit register: one shift,
-// one store and one add for eight pixels. The lookups stay scalar: gathers
-// would need fewer instructions still but run slower than these here.
+#define TAVLIN_AVX2 __attribute__((target("avx2")))
+// Pixels 0 to count - 1 (count below 32), each through pixel(i): straight-line
+// code entered at its place, the last pixel first.
+template <typename Pixel> inline void FewerThan32(int count, Pixel pixel)
+{
+#define TAVLIN_PIXEL(n)                                                                                               \
+    case n:                                                                                                            \
+        pixel(n - 1);                                                                                                  \
+        [[fallthrough]];
+    switch (count)
+    {
+        TAVLIN_PIXEL(31) TAVLIN_PIXEL(30) TAVLIN_PIXEL(29) TAVLIN_PIXEL(28) TAVLIN_PIXEL(27) TAVLIN_PIXEL(26)
+        TAVLIN_PIXEL(25) TAVLIN_PIXEL(24) TAVLIN_PIXEL(23) TAVLIN_PIXEL(22) TAVLIN_PIXEL(21) TAVLIN_PIXEL(20)
+        TAVLIN_PIXEL(19) TAVLIN_PIXEL(18) TAVLIN_PIXEL(17) TAVLIN_PIXEL(16) TAVLIN_PIXEL(15) TAVLIN_PIXEL(14)
+        TAVLIN_PIXEL(13) TAVLIN_PIXEL(12) TAVLIN_PIXEL(11) TAVLIN_PIXEL(10) TAVLIN_PIXEL(9) TAVLIN_PIXEL(8)
+        TAVLIN_PIXEL(7) TAVLIN_PIXEL(6) TAVLIN_PIXEL(5) TAVLIN_PIXEL(4) TAVLIN_PIXEL(3) TAVLIN_PIXEL(2)
+        TAVLIN_PIXEL(1)
+    default:
+        break;
+    }
+#undef TAVLIN_PIXEL
+}
+
+// The indexes of 32 pixels from their 32-bit sums, eight to a register,
+// stored to idx; the sums advanced by 32 pixels. Column rows (Span false):
+// bits 25-31 of the sums. Span offsets: in 16-bit halves, one shift leaves
+// y and x in the low 6 bits of each, and a multiply-add of the pair by
+// (64, 1) gives y * 64 + x (as DrawSpanRows computes them).
+template <bool Span> TAVLIN_AVX2 inline __m256i Indexes8(__m256i sums)
+{
+    if constexpr (Span)
+        return _mm256_madd_epi16(_mm256_srli_epi16(sums, 10), _mm256_set1_epi32(0x00010040));
+    else
+        return _mm256_srli_epi32(sums, 25);
+}
+
+template <bool Span> TAVLIN_AVX2 inline void Indexes32(uint32_t (&idx)[32], __m256i &sums, __m256i step8)
+{
+    const __m256i s1 = _mm256_add_epi32(sums, step8);
+    const __m256i step16 = _mm256_add_epi32(step8, step8);
+    _mm256_store_si256((__m256i *)(void *)idx, Indexes8<Span>(sums));
+    _mm256_store_si256((__m256i *)(void *)(idx + 8), Indexes8<Span>(s1));
+    _mm256_store_si256((__m256i *)(void *)(idx + 16), Indexes8<Span>(_mm256_add_epi32(sums, step16)));
+    _mm256_store_si256((__m256i *)(void *)(idx + 24), Indexes8<Span>(_mm256_add_epi32(s1, step16)));
+    sums = _mm256_add_epi32(sums, _mm256_add_epi32(step16, step16));
+    ReadBack(idx);
+}
+
+// The 32-bit sums a + i * b of pixels 0 to 7.
+TAVLIN_AVX2 inline __m256i Sums8(uint32_t a, uint32_t b)
+{
+    return _mm256_add_epi32(_mm256_set1_epi32((int)a),
+                            _mm256_mullo_epi32(_mm256_set1_epi32((int)b), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+}
+
+// Where the processor has AVX2, the rows of 32 pixels (and the flat offsets
+// of 32 span pixels) come from four 256-bit registers: one shift, one store
+// and one add for eight pixels. The lookups stay scalar: gathers would need
+// fewer instructions still but run slower than these here, and the byte
+// shuffles of AVX2 look up 16 bytes at a time (trees of them over the
+// texture and the colormap took more instructions than the loads and ran
+// slower).
 //
 // Columns of textures 128 rows high: the rows are bits 25-31 of the
-// pre-shifted sums, as DrawWrapped draws them.
-__attribute__((target("avx2"))) void DrawColumn128AVX2(byte *dest, int count, uint32_t f, uint32_t step,
-                                                        const byte *source, const byte *colormap)
+// pre-shifted sums, as DrawWrapped draws them. 32 pixels at a time, then
+// the last 0 to 31.
+TAVLIN_AVX2 void DrawColumn128AVX2(byte *dest, int count, uint32_t f, uint32_t step, const byte *source,
+                                   const byte *colormap)
 {
-    __m256i sums = _mm256_add_epi32(_mm256_set1_epi32((int)f), _mm256_mullo_epi32(_mm256_set1_epi32((int)step),
-                                                                                  _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    __m256i sums = Sums8(f, step);
     const __m256i step8 = _mm256_set1_epi32((int)(8 * step));
-    alignas(32) uint32_t idx[8];
-    for (;;)
+    alignas(32) uint32_t idx[32];
+    auto pixel = [&](int i) { dest[i * SCREENWIDTH] = colormap[source[idx[i]]]; };
+    for (; count >= 32; count -= 32)
     {
-        _mm256_store_si256((__m256i *)(void *)idx, _mm256_srli_epi32(sums, 25));
-        ReadBack(idx);
-        if (count < 8)
-            break;
-        sums = _mm256_add_epi32(sums, step8);
-#pragma GCC unroll 8
-        for (int i = 0; i < 8; i++)
-            dest[i * SCREENWIDTH] = colormap[source[idx[i]]];
-        dest += 8 * SCREENWIDTH;
-        count -= 8;
+        Indexes32<false>(idx, sums, step8);
+#pragma GCC unroll 32
+        for (int i = 0; i < 32; i++)
+            pixel(i);
+        dest += 32 * SCREENWIDTH;
     }
-    if (count > 0)
-        EightOrFewer(count, [&](int i) { dest[i * SCREENWIDTH] = colormap[source[idx[i]]]; });
+    if (count == 0)
+        return;
+    Indexes32<false>(idx, sums, step8);
+    FewerThan32(count, pixel);
 }
 #endif
 
@@ -861,31 +917,27 @@ inline void DrawSpanRows(byte *dest, int count, uint32_t position, uint32_t step
 }
 
 #if defined(TAVLIN_DRAW_AVX2)
-// Spans where the processor has AVX2: the offsets of eight pixels from one
-// 256-bit register.
-__attribute__((target("avx2"))) void DrawSpanAVX2(byte *dest, int count, uint32_t position, uint32_t step,
-                                                   const byte *source, const byte *colormap)
+// Spans where the processor has AVX2: the offsets of 32 pixels from four
+// 256-bit registers, then the last 0 to 31.
+TAVLIN_AVX2 void DrawSpanAVX2(byte *dest, int count, uint32_t position, uint32_t step, const byte *source,
+                              const byte *colormap)
 {
-    __m256i sums = _mm256_add_epi32(_mm256_set1_epi32((int)position),
-                                    _mm256_mullo_epi32(_mm256_set1_epi32((int)step), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    __m256i sums = Sums8(position, step);
     const __m256i step8 = _mm256_set1_epi32((int)(8 * step));
-    const __m256i weights = _mm256_set1_epi32(0x00010040);
-    alignas(32) uint32_t spots[8];
-    for (;;)
+    alignas(32) uint32_t spots[32];
+    auto pixel = [&](int i) { dest[i] = colormap[source[spots[i]]]; };
+    for (; count >= 32; count -= 32)
     {
-        _mm256_store_si256((__m256i *)(void *)spots, _mm256_madd_epi16(_mm256_srli_epi16(sums, 10), weights));
-        ReadBack(spots);
-        if (count < 8)
-            break;
-        sums = _mm256_add_epi32(sums, step8);
-#pragma GCC unroll 8
-        for (int i = 0; i < 8; i++)
-            dest[i] = colormap[source[spots[i]]];
-        dest += 8;
-        count -= 8;
+        Indexes32<true>(spots, sums, step8);
+#pragma GCC unroll 32
+        for (int i = 0; i < 32; i++)
+            pixel(i);
+        dest += 32;
     }
-    if (count > 0)
-        EightOrFewer(count, [&](int i) { dest[i] = colormap[source[spots[i]]]; });
+    if (count == 0)
+        return;
+    Indexes32<true>(spots, sums, step8);
+    FewerThan32(count, pixel);
 }
 #endif
 } // namespace
