@@ -154,7 +154,9 @@ TEST_F(DrawPaths, ColumnsMatchPerPixelReference)
         fixed_t iscale = Rand(0, 1) ? steps[Rand(0, (int)std::size(steps) - 1)] : Rand(1, 0x3ffff);
         if (h == 1)
             iscale = Rand(0, 0x3ffff);
-        const int count = counts[Rand(0, (int)std::size(counts) - 1)];
+        // A listed count (around the drawers' passes) or any, so that every
+        // length of a pass's remainder comes up.
+        const int count = Rand(0, 2) ? counts[Rand(0, (int)std::size(counts) - 1)] : Rand(1, SCREENHEIGHT);
         if (h == 0)
         {
             // Unwrapped rows come from the 32-bit sums: keep the last
