@@ -1,6 +1,6 @@
 // The column and span drawers choose between several loops (short runs,
-// eight-pixel passes with a tail, pre-lit magnified columns, fixed and
-// variable shifts). Many varied columns and spans, drawn into a patterned
+// passes of 8, 16, 32 or 64 pixels with a remainder, texels and colormaps in
+// registers, fixed and variable shifts). Many varied columns and spans, drawn into a patterned
 // frame, must match a plain per-pixel reference exactly and write nowhere
 // else. The sources hold exactly the rows shown and lie against a page the
 // process may not read (after or before them), so that a read outside

@@ -752,7 +752,8 @@ TAVLIN_AVX512 void DrawSpanAVX512(byte *dest, int count, uint32_t position, uint
 #endif
 
 // The opaque drawer through the wrapping rule, out of line: the common
-// case below keeps its own code small.
+// case below keeps its own code small. Unwrapped columns of 8 pixels or
+// more take the AVX2 loop where there is one.
 [[gnu::noinline]] void DrawColumnWrapped(byte *dest, int count)
 {
     const byte *colormap = dc_colormap;
