@@ -2,6 +2,7 @@
 
 #include "i_system.h"
 #include "m_misc.h"
+#include "p_setup.h"
 #include "r_bsp.h"
 #include "r_data.h"
 #include "r_draw.h"
@@ -182,6 +183,19 @@ inline void Store8(void *p, __m128i v)
     _mm_storeu_si128((__m128i *)p, v);
 }
 
+// Plane rows of the columns from p on: v in the valid lanes, the first
+// count (all eight when count >= 8); the columns past the wall keep theirs.
+// Before a wall marks its plane, no column of the wall's range is covered
+// (R_CheckPlane): a column the wall does not mark stays uncovered (top
+// 0xffff), and the plane drawers read no bottom row of an uncovered column
+// but to tell it from 0xffff. So a whole group's rows are stored without
+// loading the old ones (the bottom rows are seldom in the cache), any
+// bottom but 0xffff in the lanes that mark nothing.
+inline void StoreRows(uint16_t *p, __m128i v, __m128i valid, int count)
+{
+    Store8(p, count >= 8 ? v : Select(valid, v, Load8(p)));
+}
+
 // The column loop of a wall, eight columns per group: the clip rows, the
 // plane marks and the rows to draw of the whole group first, then its
 // drawing, column by column from the left as in the loop below. The
@@ -203,6 +217,10 @@ void SegLoopGrouped(const WallColumns &w)
     const __m128i vh1 = _mm_set1_epi16((int16_t)(w.vh + 1));
     const __m128i minus1 = _mm_set1_epi16(-1);
     const __m128i minus2 = _mm_set1_epi16(-2);
+    const __m128i zero = _mm_setzero_si128();
+    // The two planes can be one visplane: the floor's bottom rows then keep
+    // the ceiling's where the floor marks nothing.
+    const bool sameplane = MARKC && MARKF && fbottom == cbottom;
     Lanes tfrac(w.tfrac, w.tstep), bfrac(w.bfrac, w.bstep);
     Lanes phigh(TOP ? w.phigh : 0, TOP ? w.phighstep : 0), plow(BOTTOM ? w.plow : 0, BOTTOM ? w.plowstep : 0);
     ColumnCache cache;
@@ -224,17 +242,26 @@ void SegLoopGrouped(const WallColumns &w)
         {
             // Rows cl + 1 to min(yl, fl) - 1, where there are any.
             const __m128i bottom = _mm_min_epi16(yl1, fl1);
-            const __m128i mark = _mm_andnot_si128(_mm_cmpgt_epi16(cl1, bottom), valid);
-            Store8(ctop + gx, Select(mark, cl1, Load8(ctop + gx)));
-            Store8(cbottom + gx, Select(mark, bottom, Load8(cbottom + gx)));
+            const __m128i none = _mm_cmpgt_epi16(cl1, bottom);
+            StoreRows(ctop + gx, _mm_or_si128(cl1, none), valid, stopx - gx);
+            StoreRows(cbottom + gx, _mm_max_epi16(bottom, zero), valid, stopx - gx);
         }
         if constexpr (MARKF)
         {
             // Rows max(yh, cl) + 1 to fl - 1.
             const __m128i top = _mm_max_epi16(yh1, cl1);
-            const __m128i mark = _mm_andnot_si128(_mm_cmpgt_epi16(top, fl1), valid);
-            Store8(ftop + gx, Select(mark, top, Load8(ftop + gx)));
-            Store8(fbottom + gx, Select(mark, fl1, Load8(fbottom + gx)));
+            const __m128i none = _mm_cmpgt_epi16(top, fl1);
+            if (sameplane)
+            {
+                const __m128i mark = _mm_andnot_si128(none, valid);
+                Store8(ftop + gx, Select(mark, top, Load8(ftop + gx)));
+                Store8(fbottom + gx, Select(mark, fl1, Load8(fbottom + gx)));
+            }
+            else
+            {
+                StoreRows(ftop + gx, _mm_or_si128(top, none), valid, stopx - gx);
+                StoreRows(fbottom + gx, _mm_max_epi16(fl1, zero), valid, stopx - gx);
+            }
         }
 
         if constexpr (MID)
@@ -539,6 +566,20 @@ void R_StoreWallRange(int start, int stop)
 
     drawseg_t *ds = &drawsegs[ds_p];
     const seg_t *const line = curline;
+    // The walk through the tree reads the seg and its vertexes only: the
+    // line, the side and the planes' bottom rows are often not in the cache
+    // yet. Their loads start here, to overlap rather than wait one by one;
+    // so do those of the next seg's line and side (often the next wall).
+    __builtin_prefetch(line->sidedef);
+    if (line + 1 < segs + numsegs)
+    {
+        __builtin_prefetch(line[1].linedef);
+        __builtin_prefetch(line[1].sidedef);
+    }
+    if (ceilingplane)
+        __builtin_prefetch(ceilingplane->bottom + start);
+    if (floorplane)
+        __builtin_prefetch(floorplane->bottom + start);
     const sector_t *const front = frontsector;
     const sector_t *const back = backsector;
     const fixed_t vz = viewz;
