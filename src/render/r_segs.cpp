@@ -76,8 +76,8 @@ struct WallColumns
     fixed_t distance, scale, scalestep;
     int64_t tfrac, tstep, bfrac, bstep;
     int mid_tex, top_tex, bottom_tex;
-    int midheight, topheight, bottomheight; // whole rows
     // Set only for the parts the wall has.
+    int midheight = 0, topheight = 0, bottomheight = 0; // whole rows
     uint16_t *ctop = nullptr, *cbottom = nullptr, *ftop = nullptr, *fbottom = nullptr;
     lighttable_t **lights = nullptr;
     int16_t *maskedcols = nullptr;
@@ -570,6 +570,7 @@ void R_StoreWallRange(int start, int stop)
     // line, the side and the planes' bottom rows are often not in the cache
     // yet. Their loads start here, to overlap rather than wait one by one;
     // so do those of the next seg's line and side (often the next wall).
+    __builtin_prefetch(line->linedef);
     __builtin_prefetch(line->sidedef);
     if (line + 1 < segs + numsegs)
     {
@@ -587,7 +588,6 @@ void R_StoreWallRange(int start, int stop)
     sidedef = line->sidedef;
     linedef = line->linedef;
     const side_t *const side = sidedef;
-    linedef->flags |= ML_MAPPED;
 
     const angle_t normalangle = line->angle + ANGLE_90;
     rw_normalangle = normalangle;
@@ -640,13 +640,6 @@ void R_StoreWallRange(int start, int stop)
         // A one-sided line.
         midtexture = texturetranslation[side->midtexture];
         markfloor = markceiling = true;
-        fixed_t mid;
-        if (linedef->flags & ML_DONTPEGBOTTOM)
-            mid = front->floorheight + textureheight[side->midtexture] - vz;
-        else
-            mid = (fixed_t)worldtop;
-        mid += side->rowoffset;
-        w.midmid = ReduceMid(mid, side->midtexture);
 
         ds->silhouette = SILHOUETTE_BOTH;
         ds->sprtopclip = CLIP_SCREENHEIGHT;
@@ -718,27 +711,9 @@ void R_StoreWallRange(int start, int stop)
             markceiling = markfloor = true; // a closed door
 
         if (worldhigh < worldtop)
-        {
             toptexture = texturetranslation[side->toptexture];
-            fixed_t mid;
-            if (linedef->flags & ML_DONTPEGTOP)
-                mid = (fixed_t)worldtop;
-            else
-                mid = back->ceilingheight + textureheight[side->toptexture] - vz;
-            mid += side->rowoffset;
-            w.topmid = ReduceMid(mid, side->toptexture);
-        }
         if (worldlow > worldbottom)
-        {
             bottomtexture = texturetranslation[side->bottomtexture];
-            fixed_t mid;
-            if (linedef->flags & ML_DONTPEGBOTTOM)
-                mid = (fixed_t)worldtop;
-            else
-                mid = (fixed_t)worldlow;
-            mid += side->rowoffset;
-            w.bottommid = ReduceMid(mid, side->bottomtexture);
-        }
 
         if (side->midtexture)
         {
@@ -775,6 +750,53 @@ void R_StoreWallRange(int start, int stop)
             markceiling = false; // the ceiling is below the eye
     }
 
+    if (markceiling)
+    {
+        if (ceilingplane)
+        {
+            ceilingplane = R_CheckPlane(ceilingplane, start, stop);
+            w.ctop = ceilingplane->top;
+            w.cbottom = ceilingplane->bottom;
+        }
+        else
+            markceiling = false;
+    }
+    if (markfloor)
+    {
+        if (floorplane)
+        {
+            floorplane = R_CheckPlane(floorplane, start, stop);
+            w.ftop = floorplane->top;
+            w.fbottom = floorplane->bottom;
+        }
+        else
+            markfloor = false;
+    }
+
+    // The textures' rows. The line's flags are read only now: the line is
+    // seldom in the cache, and the work above need not wait for it.
+    const int lineflags = linedef->flags;
+    if (midtexture)
+    {
+        const fixed_t mid = lineflags & ML_DONTPEGBOTTOM ? front->floorheight + textureheight[side->midtexture] - vz
+                                                         : (fixed_t)worldtop;
+        w.midmid = ReduceMid(mid + side->rowoffset, side->midtexture);
+        w.midheight = textureheight[midtexture] >> FIXED_SHIFT;
+    }
+    if (toptexture)
+    {
+        const fixed_t mid = lineflags & ML_DONTPEGTOP ? (fixed_t)worldtop
+                                                      : back->ceilingheight + textureheight[side->toptexture] - vz;
+        w.topmid = ReduceMid(mid + side->rowoffset, side->toptexture);
+        w.topheight = textureheight[toptexture] >> FIXED_SHIFT;
+    }
+    if (bottomtexture)
+    {
+        const fixed_t mid = lineflags & ML_DONTPEGBOTTOM ? (fixed_t)worldtop : (fixed_t)worldlow;
+        w.bottommid = ReduceMid(mid + side->rowoffset, side->bottomtexture);
+        w.bottomheight = textureheight[bottomtexture] >> FIXED_SHIFT;
+    }
+
     worldtop >>= 4;
     worldbottom >>= 4;
 
@@ -800,35 +822,9 @@ void R_StoreWallRange(int start, int stop)
         }
     }
 
-    if (markceiling)
-    {
-        if (ceilingplane)
-        {
-            ceilingplane = R_CheckPlane(ceilingplane, start, stop);
-            w.ctop = ceilingplane->top;
-            w.cbottom = ceilingplane->bottom;
-        }
-        else
-            markceiling = false;
-    }
-    if (markfloor)
-    {
-        if (floorplane)
-        {
-            floorplane = R_CheckPlane(floorplane, start, stop);
-            w.ftop = floorplane->top;
-            w.fbottom = floorplane->bottom;
-        }
-        else
-            markfloor = false;
-    }
-
     w.mid_tex = midtexture;
     w.top_tex = toptexture;
     w.bottom_tex = bottomtexture;
-    w.midheight = textureheight[midtexture] >> FIXED_SHIFT;
-    w.topheight = textureheight[toptexture] >> FIXED_SHIFT;
-    w.bottomheight = textureheight[bottomtexture] >> FIXED_SHIFT;
     const int kind = (midtexture ? 32 : 0) | (toptexture ? 16 : 0) | (bottomtexture ? 8 : 0) |
                      (maskedtexture ? 4 : 0) | (markceiling ? 2 : 0) | (markfloor ? 1 : 0);
     segloops[kind](w);
@@ -860,6 +856,7 @@ void R_StoreWallRange(int start, int stop)
         ds->bsilheight = MAXINT;
     }
     ds->silhouette = silhouette;
+    linedef->flags |= ML_MAPPED;
     drawsegcols[ds_p] = (silhouette || maskedtexture) ? (uint32_t)start | ((uint32_t)stop << 16)
                                                       : 0x7fffu; // x1 = 32767 > x2 = 0: overlaps nothing
     ds_p++;
