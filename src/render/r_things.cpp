@@ -957,6 +957,7 @@ void R_DrawSprite(const vissprite_t *spr)
     if (any)
         R_DrawVisSprite(spr, patch, clipbot, cliptop, open);
 }
+
 // Sectors whose things are still to be projected this frame, in the order
 // the view's walk reached them.
 sector_t **pendingsectors;
@@ -976,7 +977,9 @@ inline void PrefetchThing(const mobj_t *thing)
     __builtin_prefetch(p + offsetof(mobj_t, flags));
 }
 
-void R_ProjectPendingSprites()
+} // namespace
+
+void R_ProjectSprites()
 {
     // First the thing lists are walked side by side, only fetching, so that
     // the fetches of different lists overlap (each list is a chain of
@@ -1008,7 +1011,6 @@ void R_ProjectPendingSprites()
     }
     numpendingsectors = 0;
 }
-} // namespace
 
 void R_InitSprites(const char *const *namelist)
 {
@@ -1077,7 +1079,7 @@ void R_DrawMaskedColumn(const byte *column)
 
 void R_DrawMasked()
 {
-    R_ProjectPendingSprites();
+    R_ProjectSprites(); // when not done yet
     if (num_vissprite > num_vissprite_ptrs)
     {
         num_vissprite_ptrs = num_vissprite_alloc;
