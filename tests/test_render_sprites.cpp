@@ -10,6 +10,8 @@
 #include "r_segs.h"
 #include "test_util.h"
 
+#include <cstring>
+
 using namespace rtest;
 
 namespace
@@ -179,6 +181,17 @@ TEST_F(SpriteClipTest, NearerSpritesAndAmongEqualOnesTheFirstFoundAreDrawnOverTh
     many.things.push_back({125, 0});
     many.bright = false;
     cases.push_back(many);
+    // The pairs a unit apart again, with a hundred sprites behind them.
+    for (const char *name : {"far, bright a unit nearer", "farther, bright a unit nearer",
+                             "farthest, bright a unit nearer"})
+        for (const Case &c : std::vector<Case>(cases))
+            if (!strcmp(c.name, name))
+            {
+                Case behind = c;
+                for (int i = 0; i < 100; i++)
+                    behind.things.push_back({420 + (i * 37) % 100, 0});
+                cases.push_back(behind);
+            }
 
     for (const Case &c : cases)
     {

@@ -1095,34 +1095,44 @@ void R_DrawMasked()
         sortkeys = (uint64_t *)Z_Realloc(sortkeys, 2 * num_sortkeys * sizeof(*sortkeys), PU_STATIC, nullptr);
     }
     const int n = num_vissprite;
-    uint32_t counts[4][256] = {};
-    for (int i = 0; i < n; i++)
+    uint64_t *from = sortkeys;
+    if (n < 64)
     {
-        const uint32_t key = ~((uint32_t)vissprites[i].scale ^ 0x80000000u);
-        sortkeys[i] = (uint64_t)key << 32 | (uint32_t)i;
-        for (int d = 0; d < 4; d++)
-            counts[d][(key >> (8 * d)) & 255]++;
-    }
-    // A stable sort by the turned scale, a byte at a time from the lowest:
-    // the numbers are in order already, so ties keep it. Bytes that all keys
-    // share are passed over.
-    uint64_t *from = sortkeys, *to = sortkeys + num_sortkeys;
-    for (int d = 0; d < 4 && n; d++)
-    {
-        const int shift = 32 + 8 * d;
-        uint32_t *count = counts[d];
-        if (count[(from[0] >> shift) & 255] == (uint32_t)n)
-            continue;
-        uint32_t sum = 0;
-        for (int v = 0; v < 256; v++)
-        {
-            const uint32_t c = count[v];
-            count[v] = sum;
-            sum += c;
-        }
         for (int i = 0; i < n; i++)
-            to[count[(from[i] >> shift) & 255]++] = from[i];
-        std::swap(from, to);
+            sortkeys[i] = (uint64_t)(~((uint32_t)vissprites[i].scale ^ 0x80000000u)) << 32 | (uint32_t)i;
+        std::sort(sortkeys, sortkeys + n);
+    }
+    else
+    {
+        // Many sprites: a stable sort by the turned scale, a byte at a time
+        // from the lowest (the numbers are in order already, so ties keep
+        // it). Bytes that all keys share are passed over.
+        uint32_t counts[4][256] = {};
+        for (int i = 0; i < n; i++)
+        {
+            const uint32_t key = ~((uint32_t)vissprites[i].scale ^ 0x80000000u);
+            sortkeys[i] = (uint64_t)key << 32 | (uint32_t)i;
+            for (int d = 0; d < 4; d++)
+                counts[d][(key >> (8 * d)) & 255]++;
+        }
+        uint64_t *to = sortkeys + num_sortkeys;
+        for (int d = 0; d < 4; d++)
+        {
+            const int shift = 32 + 8 * d;
+            uint32_t *count = counts[d];
+            if (count[(from[0] >> shift) & 255] == (uint32_t)n)
+                continue;
+            uint32_t sum = 0;
+            for (int v = 0; v < 256; v++)
+            {
+                const uint32_t c = count[v];
+                count[v] = sum;
+                sum += c;
+            }
+            for (int i = 0; i < n; i++)
+                to[count[(from[i] >> shift) & 255]++] = from[i];
+            std::swap(from, to);
+        }
     }
     for (int i = 0; i < n; i++)
         vissprite_ptrs[i] = &vissprites[(uint32_t)from[i]];
