@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstring>
 #include <emmintrin.h>
+#include <vector>
 
 visplane_t *floorplane, *ceilingplane;
 
@@ -23,8 +24,10 @@ namespace
 constexpr int MAXVISPLANES = 128; // hash chains
 
 visplane_t *visplanes[MAXVISPLANES];
-visplane_t *freehead;
-visplane_t **freetail = &freehead;
+// Every visplane made so far (zone blocks kept from frame to frame); the
+// first planesused are this frame's.
+std::vector<visplane_t *> planepool;
+size_t planesused;
 
 // R_FindPlane's lookup: chains by all five values (newest first), so that
 // the first match is the newest plane with those values, the one the walk
@@ -139,36 +142,18 @@ inline bool any_covered(const uint16_t *top, int x1, int x2)
     return _mm_movemask_epi8(_mm_cmpeq_epi16(all, none)) != 0xffff;
 }
 
-// The first column from x on (up to stop) whose top row is not 0xffff, or
-// stop + 1.
-inline int next_covered(const uint16_t *top, int x, int stop)
-{
-    const __m128i none = _mm_set1_epi16(-1);
-    for (; x + 7 <= stop; x += 8)
-    {
-        unsigned mask = (unsigned)_mm_movemask_epi8(
-            _mm_cmpeq_epi16(_mm_loadu_si128((const __m128i *)(top + x)), none));
-        if (mask != 0xffff)
-            return x + std::countr_zero(~mask) / 2;
-    }
-    while (x <= stop && top[x] == 0xffff)
-        x++;
-    return x;
-}
-
 // A new plane with these values, first in its hash chain and its lookup
 // chain, covering no column yet.
 visplane_t *new_visplane(fixed_t height, int picnum, int lightlevel, fixed_t xoffs, fixed_t yoffs)
 {
-    visplane_t *check = freehead;
-    if (!check)
+    if (planesused == planepool.size())
     {
-        check = (visplane_t *)Z_Calloc(1, sizeof(*check), PU_STATIC, nullptr);
-        check->top = check->topbuf + 1;
-        check->bottom = check->bottombuf + 1;
+        visplane_t *pl = (visplane_t *)Z_Calloc(1, sizeof(*pl), PU_STATIC, nullptr);
+        pl->top = pl->topbuf + 1;
+        pl->bottom = pl->bottombuf + 1;
+        planepool.push_back(pl);
     }
-    else if (!(freehead = freehead->next))
-        freetail = &freehead;
+    visplane_t *check = planepool[planesused++];
     unsigned hash = visplane_hash(picnum, lightlevel, height);
     check->next = visplanes[hash];
     visplanes[hash] = check;
@@ -357,30 +342,34 @@ void R_DrawSky(visplane_t *pl)
         R_AddSkyRows(x, top[x], bottom[x]);
 }
 
-// The first column from x on (up to stop) whose rows differ from those of
-// the column before it: R_MakeSpans does nothing for the others. Rows of
-// uncovered columns (top 0xffff) count as equal whatever their bottoms,
-// which are never 0xffff.
-inline int next_change(const uint16_t *top, const uint16_t *bottom, int x, int stop)
+// The columns x..x+15 whose rows differ from those of the column before
+// them, as bits from bit 0 up: R_MakeSpans does nothing for the others.
+// Rows of uncovered columns (top 0xffff) count as equal whatever their
+// bottoms, which are never 0xffff.
+inline unsigned changes16(const uint16_t *top, const uint16_t *bottom, int x)
 {
     const __m128i none = _mm_set1_epi16(-1);
-    for (; x + 7 <= stop; x += 8)
-    {
-        __m128i t0 = _mm_loadu_si128((const __m128i *)(top + x - 1));
-        __m128i t1 = _mm_loadu_si128((const __m128i *)(top + x));
-        __m128i b0 = _mm_loadu_si128((const __m128i *)(bottom + x - 1));
-        __m128i b1 = _mm_loadu_si128((const __m128i *)(bottom + x));
-        __m128i same = _mm_and_si128(_mm_cmpeq_epi16(t0, t1),
-                                     _mm_or_si128(_mm_cmpeq_epi16(b0, b1), _mm_cmpeq_epi16(t1, none)));
-        unsigned mask = (unsigned)_mm_movemask_epi8(same);
-        if (mask != 0xffff)
-            return x + std::countr_zero(~mask) / 2;
-    }
-    return x;
+    auto same8 = [&](int at) {
+        __m128i t0 = _mm_loadu_si128((const __m128i *)(top + at - 1));
+        __m128i t1 = _mm_loadu_si128((const __m128i *)(top + at));
+        __m128i b0 = _mm_loadu_si128((const __m128i *)(bottom + at - 1));
+        __m128i b1 = _mm_loadu_si128((const __m128i *)(bottom + at));
+        return _mm_and_si128(_mm_cmpeq_epi16(t0, t1), _mm_or_si128(_mm_cmpeq_epi16(b0, b1), _mm_cmpeq_epi16(t1, none)));
+    };
+    return ~(unsigned)_mm_movemask_epi8(_mm_packs_epi16(same8(x), same8(x + 8))) & 0xffff;
 }
 
 void R_DrawFlat(visplane_t *pl, const byte *source)
 {
+    // The rows were stored while the walls were drawn and have mostly left
+    // the first-level cache: ask for all of them before the scan below.
+    for (int x = pl->minx - 1; x < pl->maxx + 16; x += 32)
+    {
+        _mm_prefetch((const char *)(pl->top + x), _MM_HINT_T0);
+        _mm_prefetch((const char *)(pl->bottom + x), _MM_HINT_T0);
+    }
+    _mm_prefetch((const char *)(pl->top + pl->maxx + 16), _MM_HINT_T0);
+    _mm_prefetch((const char *)(pl->bottom + pl->maxx + 16), _MM_HINT_T0);
     ds_source = source;
     flatplane_t flat;
     // A plane more than 32,767 units from the eye is drawn at that distance.
@@ -407,13 +396,22 @@ void R_DrawFlat(visplane_t *pl, const byte *source)
         flat.zlight = zlight[light];
     }
 
-    pl->top[pl->maxx + 1] = 0xffff;
-    pl->top[pl->minx - 1] = 0xffff;
-
+    // Columns minx..maxx + 1, 16 at a time (those past maxx + 1 are left
+    // out of the last group).
     const uint16_t *top = pl->top, *bottom = pl->bottom;
-    int stop = pl->maxx + 1;
-    for (int x = next_change(top, bottom, pl->minx, stop); x <= stop; x = next_change(top, bottom, x + 1, stop))
-        R_MakeSpans(flat, x, top[x - 1], bottom[x - 1], top[x], bottom[x]);
+    const int n = pl->maxx + 2 - pl->minx;
+    for (int i = 0; i < n; i += 16)
+    {
+        const int base = pl->minx + i;
+        unsigned bits = changes16(top, bottom, base);
+        if (n - i < 16)
+            bits &= (1u << (n - i)) - 1;
+        for (; bits; bits &= bits - 1)
+        {
+            const int x = base + std::countr_zero(bits);
+            R_MakeSpans(flat, x, top[x - 1], bottom[x - 1], top[x], bottom[x]);
+        }
+    }
 }
 } // namespace
 
@@ -438,8 +436,8 @@ void R_InitPlanes()
 void R_ResetPlanes()
 {
     std::memset(visplanes, 0, sizeof visplanes);
-    freehead = nullptr;
-    freetail = &freehead;
+    planepool.clear();
+    planesused = 0;
     std::memset(keychains, 0, sizeof keychains);
     planestamp = 0;
     R_DropSky();
@@ -457,9 +455,7 @@ void R_ClearPlanes()
         ceilingclip[i] = -1;
     }
 
-    for (int i = 0; i < MAXVISPLANES; i++)
-        for (*freetail = visplanes[i]; *freetail; freetail = &(*freetail)->next)
-            ;
+    planesused = 0;
     std::memset(visplanes, 0, sizeof visplanes);
     R_DropSky();
     if (++planestamp == 0)
@@ -501,13 +497,14 @@ visplane_t *R_CheckPlane(visplane_t *pl, int start, int stop)
     // nothing yet.)
     if (minx > maxx || !any_covered(top, std::max(start, minx), std::min(stop, maxx)))
     {
-        // Use the same plane, its new columns not covered yet.
+        // Use the same plane, its new columns not covered yet (and the
+        // columns just outside its range, whose tops stay 0xffff).
         if (minx > maxx)
-            clear_tops(top, start, stop);
+            clear_tops(top, start - 1, stop + 1);
         else
         {
-            clear_tops(top, start, minx - 1);
-            clear_tops(top, maxx + 1, stop);
+            clear_tops(top, start - 1, minx - 2);
+            clear_tops(top, maxx + 2, stop + 1);
         }
         pl->minx = std::min(start, minx);
         pl->maxx = std::max(stop, maxx);
@@ -518,7 +515,7 @@ visplane_t *R_CheckPlane(visplane_t *pl, int start, int stop)
     visplane_t *newpl = new_visplane(pl->height, pl->picnum, pl->lightlevel, pl->xoffs, pl->yoffs);
     newpl->minx = start;
     newpl->maxx = stop;
-    clear_tops(newpl->top, start, stop);
+    clear_tops(newpl->top, start - 1, stop + 1);
     return newpl;
 }
 
@@ -531,6 +528,11 @@ void R_DrawPlanes()
     for (int i = 0; i < MAXVISPLANES; i++)
         for (visplane_t *pl = visplanes[i]; pl; pl = pl->next)
         {
+            if (pl->next) // its values, while this plane is drawn
+            {
+                _mm_prefetch((const char *)pl->next, _MM_HINT_T0);
+                _mm_prefetch((const char *)&pl->next->bottom, _MM_HINT_T0);
+            }
             if (pl->minx > pl->maxx)
                 continue;
             if (pl->picnum == skyflatnum)
@@ -556,11 +558,7 @@ void R_DrawPlanes()
 
 int R_CountPlanes()
 {
-    int n = 0;
-    for (int i = 0; i < MAXVISPLANES; i++)
-        for (visplane_t *pl = visplanes[i]; pl; pl = pl->next)
-            n++;
-    return n;
+    return (int)planesused; // each of them is in a hash chain
 }
 
 void R_ForEachPlane(void (*f)(const visplane_t *pl, void *ctx), void *ctx)
