@@ -14,12 +14,12 @@ struct visplane_t
     // Per column; 0xffff in top means not covered. Only the columns from
     // minx - 1 to maxx + 1 are kept up to date (the others hold rows of
     // earlier use); the tops of minx - 1 and maxx + 1 are 0xffff. The entry
-    // just before each array exists, and 16 after it (room to read columns
-    // in groups of 16).
+    // just before each array exists, and 32 after it (room to read columns
+    // in groups of 32).
     uint16_t *top;
     uint16_t *bottom;
-    uint16_t topbuf[1 + MAX_SCREEN_WIDTH + 16];
-    uint16_t bottombuf[1 + MAX_SCREEN_WIDTH + 16];
+    uint16_t topbuf[1 + MAX_SCREEN_WIDTH + 32];
+    uint16_t bottombuf[1 + MAX_SCREEN_WIDTH + 32];
 };
 
 extern visplane_t *floorplane, *ceilingplane;
