@@ -127,7 +127,8 @@ TEST_F(PlanePool, SplitsOnlyWhereAColumnIsCovered)
 }
 
 // Where the processor has them, the flats' columns are scanned 32 at a time
-// with AVX2 or AVX-512: every path must make the same spans.
+// with AVX2 or AVX-512 and the columns' view angles looked up eight at a
+// time with AVX2: every path must make the same spans.
 TEST_F(PlanePool, EveryScanPathDrawsTheSameFrames)
 {
     const bool native_avx2 = drawers_avx2, native_avx512 = drawers_avx512;

@@ -83,9 +83,51 @@ fixed_t basexscale, baseyscale;
 // by R_DrawPlanes for the frame's first flat).
 struct spancolumn_t
 {
-    fixed_t cosine, sine, distscale;
+    fixed_t cosine, sine, distscale, unused;
 };
-spancolumn_t spancolumns[MAX_SCREEN_WIDTH];
+alignas(32) spancolumn_t spancolumns[MAX_SCREEN_WIDTH];
+
+void R_SpanColumns()
+{
+    for (int x = 0; x < viewwidth; x++)
+    {
+        const unsigned angle = (viewangle + xtoviewangle[x]) >> ANGLE_TO_FINE_SHIFT;
+        spancolumns[x] = {finecosine[angle], finesine[angle], distscale[x], 0};
+    }
+}
+
+#if defined(TAVLIN_PLANE_WIDE)
+// The same eight columns at a time, the sines and cosines gathered.
+__attribute__((target("avx2"))) void R_SpanColumnsAVX2()
+{
+    int x = 0;
+    for (; x + 8 <= viewwidth; x += 8)
+    {
+        const __m256i angle = _mm256_srli_epi32(
+            _mm256_add_epi32(_mm256_set1_epi32((int)viewangle), _mm256_loadu_si256((const __m256i *)(xtoviewangle + x))),
+            ANGLE_TO_FINE_SHIFT);
+        const __m256i c = _mm256_i32gather_epi32((const int *)finecosine, angle, 4);
+        const __m256i sn = _mm256_i32gather_epi32((const int *)finesine, angle, 4);
+        const __m256i d = _mm256_loadu_si256((const __m256i *)(distscale + x));
+        const __m256i zero = _mm256_setzero_si256();
+        // Columns 0 1 4 5 and 2 3 6 7 as (cosine, sine) and (scale, 0) pairs.
+        const __m256i cs01 = _mm256_unpacklo_epi32(c, sn), cs23 = _mm256_unpackhi_epi32(c, sn);
+        const __m256i d01 = _mm256_unpacklo_epi32(d, zero), d23 = _mm256_unpackhi_epi32(d, zero);
+        const __m256i col04 = _mm256_unpacklo_epi64(cs01, d01), col15 = _mm256_unpackhi_epi64(cs01, d01);
+        const __m256i col26 = _mm256_unpacklo_epi64(cs23, d23), col37 = _mm256_unpackhi_epi64(cs23, d23);
+        __m256i *out = (__m256i *)(spancolumns + x);
+        _mm256_store_si256(out, _mm256_permute2x128_si256(col04, col15, 0x20));
+        _mm256_store_si256(out + 1, _mm256_permute2x128_si256(col26, col37, 0x20));
+        _mm256_store_si256(out + 2, _mm256_permute2x128_si256(col04, col15, 0x31));
+        _mm256_store_si256(out + 3, _mm256_permute2x128_si256(col26, col37, 0x31));
+    }
+    for (; x < viewwidth; x++)
+    {
+        const unsigned angle = (viewangle + xtoviewangle[x]) >> ANGLE_TO_FINE_SHIFT;
+        spancolumns[x] = {finecosine[angle], finesine[angle], distscale[x], 0};
+    }
+}
+#endif
 
 // The values that the spans of the flat being drawn share.
 struct flatplane_t
@@ -658,11 +700,12 @@ void R_DrawPlanes()
             R_FlushSky();
             if (!columnsready)
             {
-                for (int x = 0; x < viewwidth; x++)
-                {
-                    const unsigned angle = (viewangle + xtoviewangle[x]) >> ANGLE_TO_FINE_SHIFT;
-                    spancolumns[x] = {finecosine[angle], finesine[angle], distscale[x]};
-                }
+#if defined(TAVLIN_PLANE_WIDE)
+                if (drawers_avx2)
+                    R_SpanColumnsAVX2();
+                else
+#endif
+                    R_SpanColumns();
                 columnsready = true;
             }
             const int flat = R_FlatLumpNum(pl->picnum) - firstflat;
