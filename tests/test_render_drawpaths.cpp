@@ -1,6 +1,6 @@
 // The column and span drawers choose between several loops (short runs,
-// eight-pixel passes with a tail, pre-lit magnified columns, fixed and
-// variable shifts). Many varied columns and spans, drawn into a patterned
+// passes of 8, 16, 32 or 64 pixels with a remainder, texels and colormaps in
+// registers, fixed and variable shifts). Many varied columns and spans, drawn into a patterned
 // frame, must match a plain per-pixel reference exactly and write nowhere
 // else. The sources hold exactly the rows shown and lie against a page the
 // process may not read (after or before them), so that a read outside
@@ -154,7 +154,9 @@ TEST_F(DrawPaths, ColumnsMatchPerPixelReference)
         fixed_t iscale = Rand(0, 1) ? steps[Rand(0, (int)std::size(steps) - 1)] : Rand(1, 0x3ffff);
         if (h == 1)
             iscale = Rand(0, 0x3ffff);
-        const int count = counts[Rand(0, (int)std::size(counts) - 1)];
+        // A listed count (around the drawers' passes) or any, so that every
+        // length of a pass's remainder comes up.
+        const int count = Rand(0, 2) ? counts[Rand(0, (int)std::size(counts) - 1)] : Rand(1, SCREENHEIGHT);
         if (h == 0)
         {
             // Unwrapped rows come from the 32-bit sums: keep the last

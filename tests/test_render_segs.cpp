@@ -137,6 +137,22 @@ TEST_F(SegLoops, GroupedColumnsDrawTheBenchmarkPlazaAsTheOneColumnLoop)
     CompareViews(300);
 }
 
+// A sky floor under a sky ceiling: both planes of a wall are the one sky
+// visplane, so where the floor marks nothing its rows are the ceiling's.
+TEST_F(SegLoops, GroupedColumnsMarkOneSkyPlaneForFloorAndCeilingAsTheOneColumnLoop)
+{
+    Load(11);
+    Map(1);
+    for (int i = 0; i < numsectors; i++)
+    {
+        if (i % 3)
+            sectors[i].floorpic = (int16_t)skyflatnum;
+        if (i % 2)
+            sectors[i].ceilingpic = (int16_t)skyflatnum;
+    }
+    CompareViews(150);
+}
+
 TEST_F(SegLoops, GroupedColumnsDrawTheFirstMapsAsTheOneColumnLoop)
 {
     Load(9); // a smaller window: other column counts per group

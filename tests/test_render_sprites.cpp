@@ -10,6 +10,8 @@
 #include "r_segs.h"
 #include "test_util.h"
 
+#include <cstring>
+
 using namespace rtest;
 
 namespace
@@ -131,3 +133,85 @@ TEST_F(SpriteClipTest, SpritesAreCutExactlyWhereTheWallsInFrontCutThem)
     EXPECT_GT(cut, 100); // columns cut by some wall
 }
 } // namespace
+
+// Sprites straight ahead along one line, every one hiding those behind it in
+// the middle column: a full-bright one shows there exactly when it is drawn
+// last, that is when it is the nearest, or
+// among the nearest the first found (a sector's list holds the last added
+// thing first). Hundreds of sprites spread the scales over several bytes.
+TEST_F(SpriteClipTest, NearerSpritesAndAmongEqualOnesTheFirstFoundAreDrawnOverTheOthers)
+{
+    r.Start(StandardLumps());
+    GridMap base;
+    base.rows = {"####"};
+    for (int i = 0; i < 10; i++)
+        base.rows.push_back("#aa#");
+    base.rows.push_back("####");
+    base.sectors = {{'a', 0, 192}};
+    base.sectors[0].light = 64; // every lit sprite darker than full-bright
+    const int eye_x = 128, eye_y = 80;
+
+    struct Case
+    {
+        const char *name;
+        std::vector<std::pair<int, int>> things; // distance ahead, frame (1: full-bright), in the order added
+        bool bright;
+    };
+    std::vector<Case> cases = {
+        {"bright nearest", {{200, 0}, {120, 1}, {300, 0}, {160, 0}}, true},
+        {"bright farthest", {{200, 0}, {120, 0}, {300, 1}, {160, 0}}, false},
+        {"bright in between", {{200, 0}, {120, 0}, {150, 1}, {160, 0}}, false},
+        {"tie, dim found first", {{120, 1}, {120, 0}, {200, 0}}, false},
+        {"tie, bright found first", {{200, 0}, {120, 0}, {120, 1}}, true},
+        {"tie of three, bright in the middle", {{120, 0}, {120, 1}, {120, 0}}, false},
+        // Far off, one unit apart: scales that differ in their lowest bits.
+        {"far, bright a unit nearer", {{405, 1}, {406, 0}}, true},
+        {"farther, bright a unit nearer", {{410, 1}, {411, 0}}, true},
+        {"farthest, bright a unit nearer", {{415, 1}, {416, 0}}, true},
+        {"far, dim a unit nearer", {{406, 1}, {405, 0}}, false},
+    };
+    // Three hundred sprites: behind the bright one, and then one of them
+    // just in front of it.
+    Case many{"many, bright nearest", {}, true};
+    for (int i = 0; i < 300; i++)
+        many.things.push_back({130 + (i * 97) % 300, 0});
+    many.things.insert(many.things.begin() + 150, {126, 1});
+    cases.push_back(many);
+    many.name = "many, one dim in front";
+    many.things.push_back({125, 0});
+    many.bright = false;
+    cases.push_back(many);
+    // The pairs a unit apart again, with a hundred sprites behind them.
+    for (const char *name : {"far, bright a unit nearer", "farther, bright a unit nearer",
+                             "farthest, bright a unit nearer"})
+        for (const Case &c : std::vector<Case>(cases))
+            if (!strcmp(c.name, name))
+            {
+                Case behind = c;
+                for (int i = 0; i < 100; i++)
+                    behind.things.push_back({420 + (i * 37) % 100, 0});
+                cases.push_back(behind);
+            }
+
+    for (const Case &c : cases)
+    {
+        GridMap m = base;
+        for (auto [d, frame] : c.things)
+            m.things.push_back({eye_x, eye_y + d, INT32_MIN, 0, TSPR_BRIT, frame ? 1 | (int)FF_FULLBRIGHT : 0});
+        BuildGrid(m);
+        const std::vector<byte> &f = r.Render(eye_x, eye_y, 90, 20);
+        ASSERT_EQ(num_vissprite, (int)c.things.size()) << c.name;
+        const byte c1 = fullcolormap[Col(4, 15)], c2 = fullcolormap[Col(15, 15)];
+        int bright = 0, dim = 0;
+        for (int vy = 0; vy < viewheight; vy++)
+        {
+            const byte p = f[(size_t)(vy + viewwindowy) * SCREENWIDTH + viewwindowx + viewwidth / 2];
+            (p == c1 || p == c2 ? bright : dim)++;
+        }
+        if (c.bright)
+            EXPECT_GT(bright, 0) << c.name;
+        else
+            EXPECT_EQ(bright, 0) << c.name;
+        EXPECT_GT(dim, 0) << c.name;
+    }
+}

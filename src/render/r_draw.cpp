@@ -326,35 +326,105 @@ template <typename Put> inline void DrawWrapped(byte *dest, int count, Put put)
 }
 
 #if defined(TAVLIN_DRAW_AVX2)
-// Where the processor has AVX2, the rows of eight pixels (and the flat
-// offsets of eight span pixels) come from one 256-bit register: one shift,
-// one store and one add for eight pixels. The lookups stay scalar: gathers
-// would need fewer instructions still but run slower than these here.
-//
-// Columns of textures 128 rows high: the rows are bits 25-31 of the
-// pre-shifted sums, as DrawWrapped draws them.
-__attribute__((target("avx2"))) void DrawColumn128AVX2(byte *dest, int count, uint32_t f, uint32_t step,
-                                                        const byte *source, const byte *colormap)
+#define TAVLIN_AVX2 __attribute__((target("avx2")))
+// Pixels 0 to count - 1 (count below 32), each through pixel(i): straight-line
+// code entered at its place, the last pixel first.
+template <typename Pixel> inline void FewerThan32(int count, Pixel pixel)
 {
-    __m256i sums = _mm256_add_epi32(_mm256_set1_epi32((int)f), _mm256_mullo_epi32(_mm256_set1_epi32((int)step),
-                                                                                  _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
-    const __m256i step8 = _mm256_set1_epi32((int)(8 * step));
-    alignas(32) uint32_t idx[8];
-    for (;;)
+#define TAVLIN_PIXEL(n)                                                                                               \
+    case n:                                                                                                            \
+        pixel(n - 1);                                                                                                  \
+        [[fallthrough]];
+    switch (count)
     {
-        _mm256_store_si256((__m256i *)(void *)idx, _mm256_srli_epi32(sums, 25));
-        ReadBack(idx);
-        if (count < 8)
-            break;
-        sums = _mm256_add_epi32(sums, step8);
-#pragma GCC unroll 8
-        for (int i = 0; i < 8; i++)
-            dest[i * SCREENWIDTH] = colormap[source[idx[i]]];
-        dest += 8 * SCREENWIDTH;
-        count -= 8;
+        TAVLIN_PIXEL(31) TAVLIN_PIXEL(30) TAVLIN_PIXEL(29) TAVLIN_PIXEL(28) TAVLIN_PIXEL(27) TAVLIN_PIXEL(26)
+        TAVLIN_PIXEL(25) TAVLIN_PIXEL(24) TAVLIN_PIXEL(23) TAVLIN_PIXEL(22) TAVLIN_PIXEL(21) TAVLIN_PIXEL(20)
+        TAVLIN_PIXEL(19) TAVLIN_PIXEL(18) TAVLIN_PIXEL(17) TAVLIN_PIXEL(16) TAVLIN_PIXEL(15) TAVLIN_PIXEL(14)
+        TAVLIN_PIXEL(13) TAVLIN_PIXEL(12) TAVLIN_PIXEL(11) TAVLIN_PIXEL(10) TAVLIN_PIXEL(9) TAVLIN_PIXEL(8)
+        TAVLIN_PIXEL(7) TAVLIN_PIXEL(6) TAVLIN_PIXEL(5) TAVLIN_PIXEL(4) TAVLIN_PIXEL(3) TAVLIN_PIXEL(2)
+        TAVLIN_PIXEL(1)
+    default:
+        break;
     }
-    if (count > 0)
-        EightOrFewer(count, [&](int i) { dest[i * SCREENWIDTH] = colormap[source[idx[i]]]; });
+#undef TAVLIN_PIXEL
+}
+
+// What the indexes of DrawIndexes are: the rows of a column of a texture 128
+// rows high (bits 25-31 of pre-shifted sums), of an unwrapped column (the
+// whole part of the sum taken as signed), or the flat offsets of a span.
+enum class Indexes
+{
+    Rows128,
+    RowsUnwrapped,
+    Span
+};
+
+// The indexes of eight pixels from their 32-bit sums. Span offsets: in
+// 16-bit halves, one shift leaves y and x in the low 6 bits of each, and a
+// multiply-add of the pair by (64, 1) gives y * 64 + x (as DrawSpanRows
+// computes them).
+template <Indexes Kind> TAVLIN_AVX2 inline __m256i Indexes8(__m256i sums)
+{
+    if constexpr (Kind == Indexes::Span)
+        return _mm256_madd_epi16(_mm256_srli_epi16(sums, 10), _mm256_set1_epi32(0x00010040));
+    else if constexpr (Kind == Indexes::RowsUnwrapped)
+        return _mm256_srai_epi32(sums, FIXED_SHIFT);
+    else
+        return _mm256_srli_epi32(sums, 25);
+}
+
+// The indexes of 32 pixels, eight to a register, stored to idx; the sums
+// advanced by 32 pixels.
+template <Indexes Kind> TAVLIN_AVX2 inline void Indexes32(int32_t (&idx)[32], __m256i &sums, __m256i step8)
+{
+    const __m256i s1 = _mm256_add_epi32(sums, step8);
+    const __m256i step16 = _mm256_add_epi32(step8, step8);
+    _mm256_store_si256((__m256i *)(void *)idx, Indexes8<Kind>(sums));
+    _mm256_store_si256((__m256i *)(void *)(idx + 8), Indexes8<Kind>(s1));
+    _mm256_store_si256((__m256i *)(void *)(idx + 16), Indexes8<Kind>(_mm256_add_epi32(sums, step16)));
+    _mm256_store_si256((__m256i *)(void *)(idx + 24), Indexes8<Kind>(_mm256_add_epi32(s1, step16)));
+    sums = _mm256_add_epi32(sums, _mm256_add_epi32(step16, step16));
+    ReadBack(idx);
+}
+
+// The 32-bit sums a + i * b of pixels 0 to 7.
+TAVLIN_AVX2 inline __m256i Sums8(uint32_t a, uint32_t b)
+{
+    return _mm256_add_epi32(_mm256_set1_epi32((int)a),
+                            _mm256_mullo_epi32(_mm256_set1_epi32((int)b), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+}
+
+// Where the processor has AVX2, the rows of 32 pixels (and the flat offsets
+// of 32 span pixels) come from four 256-bit registers: one shift, one store
+// and one add for eight pixels. The lookups stay scalar: gathers would need
+// fewer instructions still but run slower than these here, and the byte
+// shuffles of AVX2 look up 16 bytes at a time (trees of them over the
+// texture and the colormap took more instructions than the loads and ran
+// slower).
+//
+// Opaque columns of 8 pixels or more of textures 128 rows high (the rows
+// wrap as DrawWrapped wraps them) or unwrapped: 32 pixels at a time, then
+// the last 0 to 31.
+template <Indexes Kind>
+TAVLIN_AVX2 void DrawColumnAVX2(byte *dest, int count, uint32_t f, uint32_t step, const byte *source,
+                                const byte *colormap)
+{
+    __m256i sums = Sums8(f, step);
+    const __m256i step8 = _mm256_set1_epi32((int)(8 * step));
+    alignas(32) int32_t idx[32];
+    auto pixel = [&](int i) { dest[i * SCREENWIDTH] = colormap[source[idx[i]]]; };
+    for (; count >= 32; count -= 32)
+    {
+        Indexes32<Kind>(idx, sums, step8);
+#pragma GCC unroll 32
+        for (int i = 0; i < 32; i++)
+            pixel(i);
+        dest += 32 * SCREENWIDTH;
+    }
+    if (count == 0)
+        return;
+    Indexes32<Kind>(idx, sums, step8);
+    FewerThan32(count, pixel);
 }
 #endif
 
@@ -402,6 +472,16 @@ TAVLIN_AVX512 inline void Sums64(uint32_t f, uint32_t step, __m512i &s0, __m512i
     s1 = _mm512_add_epi32(s0, step16);
     s2 = _mm512_add_epi32(s1, step16);
     s3 = _mm512_add_epi32(s2, step16);
+}
+
+// The sums of Sums64 moved on by 64 pixels of step vstep.
+TAVLIN_AVX512 inline void Advance64(__m512i vstep, __m512i &s0, __m512i &s1, __m512i &s2, __m512i &s3)
+{
+    const __m512i step64 = _mm512_slli_epi32(vstep, 6);
+    s0 = _mm512_add_epi32(s0, step64);
+    s1 = _mm512_add_epi32(s1, step64);
+    s2 = _mm512_add_epi32(s2, step64);
+    s3 = _mm512_add_epi32(s3, step64);
 }
 
 // Writes pixels 0 to 15 of v down the column from dest.
@@ -483,11 +563,7 @@ TAVLIN_AVX512 inline void DrawTranslucentColumn512(byte *dest, int count, const 
             return;
         dest += 64 * SCREENWIDTH;
         count -= 64;
-        const __m512i step64 = _mm512_slli_epi32(vstep, 6);
-        s0 = _mm512_add_epi32(s0, step64);
-        s1 = _mm512_add_epi32(s1, step64);
-        s2 = _mm512_add_epi32(s2, step64);
-        s3 = _mm512_add_epi32(s3, step64);
+        Advance64(vstep, s0, s1, s2, s3);
     }
 }
 
@@ -669,21 +745,25 @@ TAVLIN_AVX512 void DrawSpanAVX512(byte *dest, int count, uint32_t position, uint
         _mm512_storeu_si512((void *)dest, lit);
         dest += 64;
         count -= 64;
-        const __m512i step64 = _mm512_slli_epi32(vstep, 6);
-        s0 = _mm512_add_epi32(s0, step64);
-        s1 = _mm512_add_epi32(s1, step64);
-        s2 = _mm512_add_epi32(s2, step64);
-        s3 = _mm512_add_epi32(s3, step64);
+        Advance64(vstep, s0, s1, s2, s3);
     }
 }
 #pragma GCC diagnostic pop
 #endif
 
 // The opaque drawer through the wrapping rule, out of line: the common
-// case below keeps its own code small.
+// case below keeps its own code small. Unwrapped columns of 8 pixels or
+// more take the AVX2 loop where there is one.
 [[gnu::noinline]] void DrawColumnWrapped(byte *dest, int count)
 {
     const byte *colormap = dc_colormap;
+#if defined(TAVLIN_DRAW_AVX2)
+    if (drawers_avx2 && dc_texheight == 0 && count >= 8)
+    {
+        DrawColumnAVX2<Indexes::RowsUnwrapped>(dest, count, ColumnFrac(), (uint32_t)dc_iscale, dc_source, colormap);
+        return;
+    }
+#endif
     DrawWrapped(dest, count, [colormap](byte *d, byte t) { *d = colormap[t]; });
 }
 } // namespace
@@ -695,29 +775,34 @@ void R_DrawColumn()
         return;
     CheckColumn("R_DrawColumn");
     byte *dest = ylookup[dc_yl] + columnofs[dc_x];
-#if defined(TAVLIN_DRAW_AVX2)
-    if (drawers_avx512 && count >= 8)
+    if (count >= 8)
     {
-        DrawColumnAVX512(dest, count);
+#if defined(TAVLIN_DRAW_AVX2)
+        if (drawers_avx512)
+        {
+            DrawColumnAVX512(dest, count);
+            return;
+        }
+        // Walls are mostly 128 rows high (as DrawWrapped draws them).
+        if (drawers_avx2 && dc_texheight == 128)
+        {
+            DrawColumnAVX2<Indexes::Rows128>(dest, count, ColumnFrac() << 9, (uint32_t)dc_iscale << 9, dc_source,
+                                             dc_colormap);
+            return;
+        }
+#endif
+        DrawColumnWrapped(dest, count);
         return;
     }
-#endif
     if (dc_texheight != 128)
     {
         DrawColumnWrapped(dest, count);
         return;
     }
-    // Walls are mostly 128 rows high (as DrawWrapped draws them).
+    // Short wall columns, straight-line.
     const byte *colormap = dc_colormap;
-    const uint32_t f = ColumnFrac() << 9, step = (uint32_t)dc_iscale << 9;
-#if defined(TAVLIN_DRAW_AVX2)
-    if (drawers_avx2 && count >= 8)
-    {
-        DrawColumn128AVX2(dest, count, f, step, dc_source, colormap);
-        return;
-    }
-#endif
-    DrawRows<false>(dest, count, f, step, 25, dc_source, [colormap](byte *d, byte t) { *d = colormap[t]; });
+    DrawRows<false>(dest, count, ColumnFrac() << 9, (uint32_t)dc_iscale << 9, 25, dc_source,
+                    [colormap](byte *d, byte t) { *d = colormap[t]; });
 }
 
 void R_DrawTLColumn()
@@ -861,31 +946,27 @@ inline void DrawSpanRows(byte *dest, int count, uint32_t position, uint32_t step
 }
 
 #if defined(TAVLIN_DRAW_AVX2)
-// Spans where the processor has AVX2: the offsets of eight pixels from one
-// 256-bit register.
-__attribute__((target("avx2"))) void DrawSpanAVX2(byte *dest, int count, uint32_t position, uint32_t step,
-                                                   const byte *source, const byte *colormap)
+// Spans where the processor has AVX2: the offsets of 32 pixels from four
+// 256-bit registers, then the last 0 to 31.
+TAVLIN_AVX2 void DrawSpanAVX2(byte *dest, int count, uint32_t position, uint32_t step, const byte *source,
+                              const byte *colormap)
 {
-    __m256i sums = _mm256_add_epi32(_mm256_set1_epi32((int)position),
-                                    _mm256_mullo_epi32(_mm256_set1_epi32((int)step), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    __m256i sums = Sums8(position, step);
     const __m256i step8 = _mm256_set1_epi32((int)(8 * step));
-    const __m256i weights = _mm256_set1_epi32(0x00010040);
-    alignas(32) uint32_t spots[8];
-    for (;;)
+    alignas(32) int32_t spots[32];
+    auto pixel = [&](int i) { dest[i] = colormap[source[spots[i]]]; };
+    for (; count >= 32; count -= 32)
     {
-        _mm256_store_si256((__m256i *)(void *)spots, _mm256_madd_epi16(_mm256_srli_epi16(sums, 10), weights));
-        ReadBack(spots);
-        if (count < 8)
-            break;
-        sums = _mm256_add_epi32(sums, step8);
-#pragma GCC unroll 8
-        for (int i = 0; i < 8; i++)
-            dest[i] = colormap[source[spots[i]]];
-        dest += 8;
-        count -= 8;
+        Indexes32<Indexes::Span>(spots, sums, step8);
+#pragma GCC unroll 32
+        for (int i = 0; i < 32; i++)
+            pixel(i);
+        dest += 32;
     }
-    if (count > 0)
-        EightOrFewer(count, [&](int i) { dest[i] = colormap[source[spots[i]]]; });
+    if (count == 0)
+        return;
+    Indexes32<Indexes::Span>(spots, sums, step8);
+    FewerThan32(count, pixel);
 }
 #endif
 } // namespace

@@ -341,6 +341,7 @@ void R_RenderPlayerView(player_t *player)
 
     NetUpdate();
     R_RenderBSPNode(numnodes - 1);
+    R_ProjectSprites();
     NetUpdate();
     R_DrawPlanes();
     NetUpdate();

@@ -2,6 +2,7 @@
 
 #include "i_system.h"
 #include "m_misc.h"
+#include "p_setup.h"
 #include "r_bsp.h"
 #include "r_data.h"
 #include "r_draw.h"
@@ -75,8 +76,8 @@ struct WallColumns
     fixed_t distance, scale, scalestep;
     int64_t tfrac, tstep, bfrac, bstep;
     int mid_tex, top_tex, bottom_tex;
-    int midheight, topheight, bottomheight; // whole rows
     // Set only for the parts the wall has.
+    int midheight = 0, topheight = 0, bottomheight = 0; // whole rows
     uint16_t *ctop = nullptr, *cbottom = nullptr, *ftop = nullptr, *fbottom = nullptr;
     lighttable_t **lights = nullptr;
     int16_t *maskedcols = nullptr;
@@ -182,6 +183,19 @@ inline void Store8(void *p, __m128i v)
     _mm_storeu_si128((__m128i *)p, v);
 }
 
+// Plane rows of the columns from p on: v in the valid lanes, the first
+// count (all eight when count >= 8); the columns past the wall keep theirs.
+// Before a wall marks its plane, no column of the wall's range is covered
+// (R_CheckPlane): a column the wall does not mark stays uncovered (top
+// 0xffff), and the plane drawers read no bottom row of an uncovered column
+// but to tell it from 0xffff. So a whole group's rows are stored without
+// loading the old ones (the bottom rows are seldom in the cache), any
+// bottom but 0xffff in the lanes that mark nothing.
+inline void StoreRows(uint16_t *p, __m128i v, __m128i valid, int count)
+{
+    Store8(p, count >= 8 ? v : Select(valid, v, Load8(p)));
+}
+
 // The column loop of a wall, eight columns per group: the clip rows, the
 // plane marks and the rows to draw of the whole group first, then its
 // drawing, column by column from the left as in the loop below. The
@@ -203,6 +217,10 @@ void SegLoopGrouped(const WallColumns &w)
     const __m128i vh1 = _mm_set1_epi16((int16_t)(w.vh + 1));
     const __m128i minus1 = _mm_set1_epi16(-1);
     const __m128i minus2 = _mm_set1_epi16(-2);
+    const __m128i zero = _mm_setzero_si128();
+    // The two planes can be one visplane: the floor's bottom rows then keep
+    // the ceiling's where the floor marks nothing.
+    const bool sameplane = MARKC && MARKF && fbottom == cbottom;
     Lanes tfrac(w.tfrac, w.tstep), bfrac(w.bfrac, w.bstep);
     Lanes phigh(TOP ? w.phigh : 0, TOP ? w.phighstep : 0), plow(BOTTOM ? w.plow : 0, BOTTOM ? w.plowstep : 0);
     ColumnCache cache;
@@ -224,17 +242,26 @@ void SegLoopGrouped(const WallColumns &w)
         {
             // Rows cl + 1 to min(yl, fl) - 1, where there are any.
             const __m128i bottom = _mm_min_epi16(yl1, fl1);
-            const __m128i mark = _mm_andnot_si128(_mm_cmpgt_epi16(cl1, bottom), valid);
-            Store8(ctop + gx, Select(mark, cl1, Load8(ctop + gx)));
-            Store8(cbottom + gx, Select(mark, bottom, Load8(cbottom + gx)));
+            const __m128i none = _mm_cmpgt_epi16(cl1, bottom);
+            StoreRows(ctop + gx, _mm_or_si128(cl1, none), valid, stopx - gx);
+            StoreRows(cbottom + gx, _mm_max_epi16(bottom, zero), valid, stopx - gx);
         }
         if constexpr (MARKF)
         {
             // Rows max(yh, cl) + 1 to fl - 1.
             const __m128i top = _mm_max_epi16(yh1, cl1);
-            const __m128i mark = _mm_andnot_si128(_mm_cmpgt_epi16(top, fl1), valid);
-            Store8(ftop + gx, Select(mark, top, Load8(ftop + gx)));
-            Store8(fbottom + gx, Select(mark, fl1, Load8(fbottom + gx)));
+            const __m128i none = _mm_cmpgt_epi16(top, fl1);
+            if (sameplane)
+            {
+                const __m128i mark = _mm_andnot_si128(none, valid);
+                Store8(ftop + gx, Select(mark, top, Load8(ftop + gx)));
+                Store8(fbottom + gx, Select(mark, fl1, Load8(fbottom + gx)));
+            }
+            else
+            {
+                StoreRows(ftop + gx, _mm_or_si128(top, none), valid, stopx - gx);
+                StoreRows(fbottom + gx, _mm_max_epi16(fl1, zero), valid, stopx - gx);
+            }
         }
 
         if constexpr (MID)
@@ -539,6 +566,21 @@ void R_StoreWallRange(int start, int stop)
 
     drawseg_t *ds = &drawsegs[ds_p];
     const seg_t *const line = curline;
+    // The walk through the tree reads the seg and its vertexes only: the
+    // line, the side and the planes' bottom rows are often not in the cache
+    // yet. Their loads start here, to overlap rather than wait one by one;
+    // so do those of the next seg's line and side (often the next wall).
+    __builtin_prefetch(line->linedef);
+    __builtin_prefetch(line->sidedef);
+    if (line + 1 < segs + numsegs)
+    {
+        __builtin_prefetch(line[1].linedef);
+        __builtin_prefetch(line[1].sidedef);
+    }
+    if (ceilingplane)
+        __builtin_prefetch(ceilingplane->bottom + start);
+    if (floorplane)
+        __builtin_prefetch(floorplane->bottom + start);
     const sector_t *const front = frontsector;
     const sector_t *const back = backsector;
     const fixed_t vz = viewz;
@@ -546,7 +588,6 @@ void R_StoreWallRange(int start, int stop)
     sidedef = line->sidedef;
     linedef = line->linedef;
     const side_t *const side = sidedef;
-    linedef->flags |= ML_MAPPED;
 
     const angle_t normalangle = line->angle + ANGLE_90;
     rw_normalangle = normalangle;
@@ -599,13 +640,6 @@ void R_StoreWallRange(int start, int stop)
         // A one-sided line.
         midtexture = texturetranslation[side->midtexture];
         markfloor = markceiling = true;
-        fixed_t mid;
-        if (linedef->flags & ML_DONTPEGBOTTOM)
-            mid = front->floorheight + textureheight[side->midtexture] - vz;
-        else
-            mid = (fixed_t)worldtop;
-        mid += side->rowoffset;
-        w.midmid = ReduceMid(mid, side->midtexture);
 
         ds->silhouette = SILHOUETTE_BOTH;
         ds->sprtopclip = CLIP_SCREENHEIGHT;
@@ -677,27 +711,9 @@ void R_StoreWallRange(int start, int stop)
             markceiling = markfloor = true; // a closed door
 
         if (worldhigh < worldtop)
-        {
             toptexture = texturetranslation[side->toptexture];
-            fixed_t mid;
-            if (linedef->flags & ML_DONTPEGTOP)
-                mid = (fixed_t)worldtop;
-            else
-                mid = back->ceilingheight + textureheight[side->toptexture] - vz;
-            mid += side->rowoffset;
-            w.topmid = ReduceMid(mid, side->toptexture);
-        }
         if (worldlow > worldbottom)
-        {
             bottomtexture = texturetranslation[side->bottomtexture];
-            fixed_t mid;
-            if (linedef->flags & ML_DONTPEGBOTTOM)
-                mid = (fixed_t)worldtop;
-            else
-                mid = (fixed_t)worldlow;
-            mid += side->rowoffset;
-            w.bottommid = ReduceMid(mid, side->bottomtexture);
-        }
 
         if (side->midtexture)
         {
@@ -734,6 +750,53 @@ void R_StoreWallRange(int start, int stop)
             markceiling = false; // the ceiling is below the eye
     }
 
+    if (markceiling)
+    {
+        if (ceilingplane)
+        {
+            ceilingplane = R_CheckPlane(ceilingplane, start, stop);
+            w.ctop = ceilingplane->top;
+            w.cbottom = ceilingplane->bottom;
+        }
+        else
+            markceiling = false;
+    }
+    if (markfloor)
+    {
+        if (floorplane)
+        {
+            floorplane = R_CheckPlane(floorplane, start, stop);
+            w.ftop = floorplane->top;
+            w.fbottom = floorplane->bottom;
+        }
+        else
+            markfloor = false;
+    }
+
+    // The textures' rows. The line's flags are read only now: the line is
+    // seldom in the cache, and the work above need not wait for it.
+    const int lineflags = linedef->flags;
+    if (midtexture)
+    {
+        const fixed_t mid = lineflags & ML_DONTPEGBOTTOM ? front->floorheight + textureheight[side->midtexture] - vz
+                                                         : (fixed_t)worldtop;
+        w.midmid = ReduceMid(mid + side->rowoffset, side->midtexture);
+        w.midheight = textureheight[midtexture] >> FIXED_SHIFT;
+    }
+    if (toptexture)
+    {
+        const fixed_t mid = lineflags & ML_DONTPEGTOP ? (fixed_t)worldtop
+                                                      : back->ceilingheight + textureheight[side->toptexture] - vz;
+        w.topmid = ReduceMid(mid + side->rowoffset, side->toptexture);
+        w.topheight = textureheight[toptexture] >> FIXED_SHIFT;
+    }
+    if (bottomtexture)
+    {
+        const fixed_t mid = lineflags & ML_DONTPEGBOTTOM ? (fixed_t)worldtop : (fixed_t)worldlow;
+        w.bottommid = ReduceMid(mid + side->rowoffset, side->bottomtexture);
+        w.bottomheight = textureheight[bottomtexture] >> FIXED_SHIFT;
+    }
+
     worldtop >>= 4;
     worldbottom >>= 4;
 
@@ -759,35 +822,9 @@ void R_StoreWallRange(int start, int stop)
         }
     }
 
-    if (markceiling)
-    {
-        if (ceilingplane)
-        {
-            ceilingplane = R_CheckPlane(ceilingplane, start, stop);
-            w.ctop = ceilingplane->top;
-            w.cbottom = ceilingplane->bottom;
-        }
-        else
-            markceiling = false;
-    }
-    if (markfloor)
-    {
-        if (floorplane)
-        {
-            floorplane = R_CheckPlane(floorplane, start, stop);
-            w.ftop = floorplane->top;
-            w.fbottom = floorplane->bottom;
-        }
-        else
-            markfloor = false;
-    }
-
     w.mid_tex = midtexture;
     w.top_tex = toptexture;
     w.bottom_tex = bottomtexture;
-    w.midheight = textureheight[midtexture] >> FIXED_SHIFT;
-    w.topheight = textureheight[toptexture] >> FIXED_SHIFT;
-    w.bottomheight = textureheight[bottomtexture] >> FIXED_SHIFT;
     const int kind = (midtexture ? 32 : 0) | (toptexture ? 16 : 0) | (bottomtexture ? 8 : 0) |
                      (maskedtexture ? 4 : 0) | (markceiling ? 2 : 0) | (markfloor ? 1 : 0);
     segloops[kind](w);
@@ -819,6 +856,7 @@ void R_StoreWallRange(int start, int stop)
         ds->bsilheight = MAXINT;
     }
     ds->silhouette = silhouette;
+    linedef->flags |= ML_MAPPED;
     drawsegcols[ds_p] = (silhouette || maskedtexture) ? (uint32_t)start | ((uint32_t)stop << 16)
                                                       : 0x7fffu; // x1 = 32767 > x2 = 0: overlaps nothing
     ds_p++;

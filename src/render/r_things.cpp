@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -781,6 +782,8 @@ template <int Cut> inline void CutBand(int16_t *clip, int b, unsigned open, cons
     cutlists_t *cl = &cutlists[Cut];
     const cutwall_t *walls = cl->walls;
     const fixed_t scale = spr->scale;
+    if (!open)
+        return;
     // The end of the list past which every wall is behind the sprite. The
     // sprites come farthest (smallest scale) first, so each band's end only
     // moves towards the list's start during a frame, and every wall past it
@@ -816,6 +819,23 @@ template <int Cut> inline void CutBand(int16_t *clip, int b, unsigned open, cons
         if (!open)
             return;
     }
+}
+
+// The columns of a band whose bottom clip is below the view's top row, as
+// bits.
+inline unsigned ColumnsBelowTop(const int16_t *bot)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i b0 = _mm_load_si128((const __m128i *)(const void *)bot);
+    const __m128i b1 = _mm_load_si128((const __m128i *)(const void *)(bot + 8));
+    return (unsigned)_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpgt_epi16(b0, zero), _mm_cmpgt_epi16(b1, zero)));
+#else
+    unsigned m = 0;
+    for (int i = 0; i < 16; i++)
+        m |= (unsigned)(bot[i] > 0) << i;
+    return m;
+#endif
 }
 
 // The columns of a band with an open row (bottom clip at least two rows
@@ -874,7 +894,10 @@ void R_DrawSprite(const vissprite_t *spr)
         const unsigned cols = BandColumns(b, sx1, sx2);
         open[b - b1] = (uint16_t)cols;
         CutBand<CUT_BOTTOM>(bot, b, cols, spr);
-        CutBand<CUT_TOP>(top, b, cols, spr);
+        // A column cut at or above the view's top row has no open row,
+        // whatever its top clip (never above -1): it is left out of the top
+        // cut.
+        CutBand<CUT_TOP>(top, b, cols & ColumnsBelowTop(bot), spr);
     }
 
     // Deep water and fake ceilings: a clip only narrows the open rows.
@@ -934,7 +957,60 @@ void R_DrawSprite(const vissprite_t *spr)
     if (any)
         R_DrawVisSprite(spr, patch, clipbot, cliptop, open);
 }
+
+// Sectors whose things are still to be projected this frame, in the order
+// the view's walk reached them.
+sector_t **pendingsectors;
+int maxpendingsectors;
+int numpendingsectors;
+const mobj_t **thingcursors;
+int maxthingcursors;
+
+// Asks for the parts of a thing the projection reads (position, sector
+// link, sprite and frame; subsector; flags).
+inline void PrefetchThing(const mobj_t *thing)
+{
+    const char *p = (const char *)thing;
+    __builtin_prefetch(p + offsetof(mobj_t, x));
+    __builtin_prefetch(p + offsetof(mobj_t, frame));
+    __builtin_prefetch(p + offsetof(mobj_t, subsector));
+    __builtin_prefetch(p + offsetof(mobj_t, flags));
+}
+
 } // namespace
+
+void R_ProjectSprites()
+{
+    // First the thing lists are walked side by side, only fetching, so that
+    // the fetches of different lists overlap (each list is a chain of
+    // dependent loads); then the things are projected list by list.
+    Grow(thingcursors, maxthingcursors, numpendingsectors);
+    int n = 0;
+    for (int i = 0; i < numpendingsectors; i++)
+        thingcursors[n++] = pendingsectors[i]->thinglist;
+    while (n)
+        for (int k = 0; k < n;)
+        {
+            const mobj_t *next = thingcursors[k]->snext;
+            __builtin_prefetch(thingcursors[k]->subsector);
+            if (next)
+            {
+                PrefetchThing(next);
+                thingcursors[k++] = next;
+            }
+            else
+                thingcursors[k] = thingcursors[--n];
+        }
+
+    for (int i = 0; i < numpendingsectors; i++)
+    {
+        const sector_t *sec = pendingsectors[i];
+        ChooseSpriteLights(sec);
+        for (mobj_t *thing = sec->thinglist; thing; thing = thing->snext)
+            R_ProjectSprite(thing);
+    }
+    numpendingsectors = 0;
+}
 
 void R_InitSprites(const char *const *namelist)
 {
@@ -964,11 +1040,17 @@ void R_ResetThings()
     maxrelevant = 0;
     wallkinds = nullptr;
     maxwallkinds = 0;
+    pendingsectors = nullptr;
+    maxpendingsectors = 0;
+    numpendingsectors = 0;
+    thingcursors = nullptr;
+    maxthingcursors = 0;
 }
 
 void R_ClearSprites()
 {
     num_vissprite = 0;
+    numpendingsectors = 0;
 }
 
 void R_AddSprites(sector_t *sec)
@@ -976,9 +1058,14 @@ void R_AddSprites(sector_t *sec)
     if (sec->validcount == validcount)
         return;
     sec->validcount = validcount;
-    ChooseSpriteLights(sec);
-    for (mobj_t *thing = sec->thinglist; thing; thing = thing->snext)
-        R_ProjectSprite(thing);
+    // The things are projected once the view's walk is done (in the order
+    // their sectors were reached, so the vissprites come out the same); the
+    // first thing's data is fetched meanwhile.
+    if (!sec->thinglist)
+        return;
+    Grow(pendingsectors, maxpendingsectors, numpendingsectors + 1);
+    pendingsectors[numpendingsectors++] = sec;
+    PrefetchThing(sec->thinglist);
 }
 
 void R_DrawMaskedColumn(const byte *column)
@@ -992,6 +1079,7 @@ void R_DrawMaskedColumn(const byte *column)
 
 void R_DrawMasked()
 {
+    R_ProjectSprites(); // when not done yet
     if (num_vissprite > num_vissprite_ptrs)
     {
         num_vissprite_ptrs = num_vissprite_alloc;
@@ -1004,13 +1092,50 @@ void R_DrawMasked()
     if (num_vissprite > num_sortkeys)
     {
         num_sortkeys = num_vissprite_alloc;
-        sortkeys = (uint64_t *)Z_Realloc(sortkeys, num_sortkeys * sizeof(*sortkeys), PU_STATIC, nullptr);
+        sortkeys = (uint64_t *)Z_Realloc(sortkeys, 2 * num_sortkeys * sizeof(*sortkeys), PU_STATIC, nullptr);
     }
-    for (int i = 0; i < num_vissprite; i++)
-        sortkeys[i] = (uint64_t)(~((uint32_t)vissprites[i].scale ^ 0x80000000u)) << 32 | (uint32_t)i;
-    std::sort(sortkeys, sortkeys + num_vissprite);
-    for (int i = 0; i < num_vissprite; i++)
-        vissprite_ptrs[i] = &vissprites[(uint32_t)sortkeys[i]];
+    const int n = num_vissprite;
+    uint64_t *from = sortkeys;
+    if (n < 64)
+    {
+        for (int i = 0; i < n; i++)
+            sortkeys[i] = (uint64_t)(~((uint32_t)vissprites[i].scale ^ 0x80000000u)) << 32 | (uint32_t)i;
+        std::sort(sortkeys, sortkeys + n);
+    }
+    else
+    {
+        // Many sprites: a stable sort by the turned scale, a byte at a time
+        // from the lowest (the numbers are in order already, so ties keep
+        // it). Bytes that all keys share are passed over.
+        uint32_t counts[4][256] = {};
+        for (int i = 0; i < n; i++)
+        {
+            const uint32_t key = ~((uint32_t)vissprites[i].scale ^ 0x80000000u);
+            sortkeys[i] = (uint64_t)key << 32 | (uint32_t)i;
+            for (int d = 0; d < 4; d++)
+                counts[d][(key >> (8 * d)) & 255]++;
+        }
+        uint64_t *to = sortkeys + num_sortkeys;
+        for (int d = 0; d < 4; d++)
+        {
+            const int shift = 32 + 8 * d;
+            uint32_t *count = counts[d];
+            if (count[(from[0] >> shift) & 255] == (uint32_t)n)
+                continue;
+            uint32_t sum = 0;
+            for (int v = 0; v < 256; v++)
+            {
+                const uint32_t c = count[v];
+                count[v] = sum;
+                sum += c;
+            }
+            for (int i = 0; i < n; i++)
+                to[count[(from[i] >> shift) & 255]++] = from[i];
+            std::swap(from, to);
+        }
+    }
+    for (int i = 0; i < n; i++)
+        vissprite_ptrs[i] = &vissprites[(uint32_t)from[i]];
 
     if (num_vissprite)
         R_BuildSegBands();

@@ -60,6 +60,10 @@ void R_InitSprites(const char *const *namelist);
 void R_ClearSprites();
 // Forgets the sprite pools and clip lists (their zone blocks are left to Z_Reset).
 void R_ResetThings();
+// Notes the things of a sector the view's walk reached (once per frame).
 void R_AddSprites(sector_t *sec);
+// Projects the things noted, in the order their sectors were reached; called
+// when the walk is done, before anything else can move them.
+void R_ProjectSprites();
 void R_DrawMasked();
 void R_DrawMaskedColumn(const byte *column);
