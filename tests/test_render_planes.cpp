@@ -102,18 +102,59 @@ TEST_F(PlanePool, SplitsOnlyWhereAColumnIsCovered)
         {
             EXPECT_EQ(pl->minx, c.start);
             EXPECT_EQ(pl->maxx, c.stop);
-            for (int x = c.start; x <= c.stop; x++)
+            for (int x = c.start - 1; x <= c.stop + 1; x++)
                 EXPECT_EQ(pl->top[x], 0xffff) << "new plane, column " << x;
         }
     }
+    // The columns just outside the range stay uncovered.
+    EXPECT_EQ(a->top[9], 0xffff);
+    EXPECT_EQ(a->top[61], 0xffff);
 
     // Growing to both sides takes on uncovered columns only.
     ASSERT_EQ(R_CheckPlane(a, 2, 9), a);
     ASSERT_EQ(R_CheckPlane(a, 61, 75), a);
     EXPECT_EQ(a->minx, 2);
     EXPECT_EQ(a->maxx, 75);
-    for (int x = 2; x <= 75; x++)
+    for (int x = 1; x <= 76; x++)
         EXPECT_EQ(a->top[x] != 0xffff, (x >= 12 && x <= 18) || x == 47) << "column " << x;
+
+    // A plane that covers nothing yet, taking columns at the view's edges.
+    visplane_t *b = R_FindPlane(8 << FIXED_SHIFT, floor1, 160, 0, 0);
+    ASSERT_EQ(R_CheckPlane(b, 0, 3), b);
+    ASSERT_EQ(R_CheckPlane(b, viewwidth - 9, viewwidth - 1), b);
+    for (int x = -1; x <= viewwidth; x++)
+        EXPECT_EQ(b->top[x], 0xffff) << "column " << x;
+}
+
+// Where the processor has them, the flats' columns are scanned 32 at a time
+// with AVX2 or AVX-512 and the columns' view angles looked up eight at a
+// time with AVX2: every path must make the same spans.
+TEST_F(PlanePool, EveryScanPathDrawsTheSameFrames)
+{
+    const bool native_avx2 = drawers_avx2, native_avx512 = drawers_avx512;
+    struct View
+    {
+        int x, y, angle, eye;
+    } views[] = {{100, 100, 0, 41},   {100, 100, 45, 41}, {560, 260, 180, 41}, {300, 120, 90, 41},
+                 {200, 220, 300, 20}, {500, 80, 135, 20}, {96, 260, 330, 41},  {320, 200, 270, 60}};
+    for (const View &v : views)
+    {
+        drawers_avx2 = drawers_avx512 = false;
+        const std::vector<byte> sse2 = r.Render(v.x, v.y, v.angle, v.eye);
+        for (int path = 1; path <= 2; path++)
+        {
+            if ((path == 1 && !native_avx2) || (path == 2 && !native_avx512))
+                continue;
+            drawers_avx2 = true;
+            drawers_avx512 = path == 2;
+            EXPECT_EQ(r.Render(v.x, v.y, v.angle, v.eye), sse2)
+                << (path == 2 ? "AVX-512" : "AVX2") << ", view " << v.x << "," << v.y << " at " << v.angle;
+        }
+    }
+    drawers_avx2 = native_avx2;
+    drawers_avx512 = native_avx512;
+    if (!native_avx2 || !native_avx512)
+        std::printf("This processor lacks AVX2 or AVX-512: not every scan path was compared here.\n");
 }
 } // namespace
 

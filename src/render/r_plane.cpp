@@ -9,6 +9,11 @@
 #include <bit>
 #include <cstring>
 #include <emmintrin.h>
+#include <vector>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TAVLIN_PLANE_WIDE 1
+#endif
 
 visplane_t *floorplane, *ceilingplane;
 
@@ -23,8 +28,24 @@ namespace
 constexpr int MAXVISPLANES = 128; // hash chains
 
 visplane_t *visplanes[MAXVISPLANES];
-visplane_t *freehead;
-visplane_t **freetail = &freehead;
+// The flats R_DrawPlanes has locked in this frame: their data by flat
+// number (null for the others) and their numbers.
+std::vector<const byte *> heldsource;
+std::vector<int> heldflats;
+
+// Forgets the locked flats (left by a frame stopped by an error, or whose
+// blocks the zone has dropped).
+void R_ForgetFlats()
+{
+    for (int flat : heldflats)
+        heldsource[flat] = nullptr;
+    heldflats.clear();
+}
+
+// Every visplane made so far (zone blocks kept from frame to frame); the
+// first planesused are this frame's.
+std::vector<visplane_t *> planepool;
+size_t planesused;
 
 // R_FindPlane's lookup: chains by all five values (newest first), so that
 // the first match is the newest plane with those values, the one the walk
@@ -56,6 +77,57 @@ struct rowcache_t
 rowcache_t rowcache[MAX_SCREEN_HEIGHT];
 
 fixed_t basexscale, baseyscale;
+
+// Per view column, what a span starting there needs of the view angle: the
+// cosine and sine of the column's angle and its distance scale (filled
+// by R_DrawPlanes for the frame's first flat).
+struct spancolumn_t
+{
+    fixed_t cosine, sine, distscale, unused;
+};
+alignas(32) spancolumn_t spancolumns[MAX_SCREEN_WIDTH];
+
+void R_SpanColumns()
+{
+    for (int x = 0; x < viewwidth; x++)
+    {
+        const unsigned angle = (viewangle + xtoviewangle[x]) >> ANGLE_TO_FINE_SHIFT;
+        spancolumns[x] = {finecosine[angle], finesine[angle], distscale[x], 0};
+    }
+}
+
+#if defined(TAVLIN_PLANE_WIDE)
+// The same eight columns at a time, the sines and cosines gathered.
+__attribute__((target("avx2"))) void R_SpanColumnsAVX2()
+{
+    int x = 0;
+    for (; x + 8 <= viewwidth; x += 8)
+    {
+        const __m256i angle = _mm256_srli_epi32(
+            _mm256_add_epi32(_mm256_set1_epi32((int)viewangle), _mm256_loadu_si256((const __m256i *)(xtoviewangle + x))),
+            ANGLE_TO_FINE_SHIFT);
+        const __m256i c = _mm256_i32gather_epi32((const int *)finecosine, angle, 4);
+        const __m256i sn = _mm256_i32gather_epi32((const int *)finesine, angle, 4);
+        const __m256i d = _mm256_loadu_si256((const __m256i *)(distscale + x));
+        const __m256i zero = _mm256_setzero_si256();
+        // Columns 0 1 4 5 and 2 3 6 7 as (cosine, sine) and (scale, 0) pairs.
+        const __m256i cs01 = _mm256_unpacklo_epi32(c, sn), cs23 = _mm256_unpackhi_epi32(c, sn);
+        const __m256i d01 = _mm256_unpacklo_epi32(d, zero), d23 = _mm256_unpackhi_epi32(d, zero);
+        const __m256i col04 = _mm256_unpacklo_epi64(cs01, d01), col15 = _mm256_unpackhi_epi64(cs01, d01);
+        const __m256i col26 = _mm256_unpacklo_epi64(cs23, d23), col37 = _mm256_unpackhi_epi64(cs23, d23);
+        __m256i *out = (__m256i *)(spancolumns + x);
+        _mm256_store_si256(out, _mm256_permute2x128_si256(col04, col15, 0x20));
+        _mm256_store_si256(out + 1, _mm256_permute2x128_si256(col26, col37, 0x20));
+        _mm256_store_si256(out + 2, _mm256_permute2x128_si256(col04, col15, 0x31));
+        _mm256_store_si256(out + 3, _mm256_permute2x128_si256(col26, col37, 0x31));
+    }
+    for (; x < viewwidth; x++)
+    {
+        const unsigned angle = (viewangle + xtoviewangle[x]) >> ANGLE_TO_FINE_SHIFT;
+        spancolumns[x] = {finecosine[angle], finesine[angle], distscale[x], 0};
+    }
+}
+#endif
 
 // The values that the spans of the flat being drawn share.
 struct flatplane_t
@@ -139,36 +211,18 @@ inline bool any_covered(const uint16_t *top, int x1, int x2)
     return _mm_movemask_epi8(_mm_cmpeq_epi16(all, none)) != 0xffff;
 }
 
-// The first column from x on (up to stop) whose top row is not 0xffff, or
-// stop + 1.
-inline int next_covered(const uint16_t *top, int x, int stop)
-{
-    const __m128i none = _mm_set1_epi16(-1);
-    for (; x + 7 <= stop; x += 8)
-    {
-        unsigned mask = (unsigned)_mm_movemask_epi8(
-            _mm_cmpeq_epi16(_mm_loadu_si128((const __m128i *)(top + x)), none));
-        if (mask != 0xffff)
-            return x + std::countr_zero(~mask) / 2;
-    }
-    while (x <= stop && top[x] == 0xffff)
-        x++;
-    return x;
-}
-
 // A new plane with these values, first in its hash chain and its lookup
 // chain, covering no column yet.
 visplane_t *new_visplane(fixed_t height, int picnum, int lightlevel, fixed_t xoffs, fixed_t yoffs)
 {
-    visplane_t *check = freehead;
-    if (!check)
+    if (planesused == planepool.size())
     {
-        check = (visplane_t *)Z_Calloc(1, sizeof(*check), PU_STATIC, nullptr);
-        check->top = check->topbuf + 1;
-        check->bottom = check->bottombuf + 1;
+        visplane_t *pl = (visplane_t *)Z_Calloc(1, sizeof(*pl), PU_STATIC, nullptr);
+        pl->top = pl->topbuf + 1;
+        pl->bottom = pl->bottombuf + 1;
+        planepool.push_back(pl);
     }
-    else if (!(freehead = freehead->next))
-        freetail = &freehead;
+    visplane_t *check = planepool[planesused++];
     unsigned hash = visplane_hash(picnum, lightlevel, height);
     check->next = visplanes[hash];
     visplanes[hash] = check;
@@ -192,6 +246,16 @@ visplane_t *new_visplane(fixed_t height, int picnum, int lightlevel, fixed_t xof
     return check;
 }
 
+// A new visplane with the values of pl for columns start..stop.
+[[gnu::noinline]] visplane_t *R_SplitPlane(const visplane_t *pl, int start, int stop)
+{
+    visplane_t *newpl = new_visplane(pl->height, pl->picnum, pl->lightlevel, pl->xoffs, pl->yoffs);
+    newpl->minx = start;
+    newpl->maxx = stop;
+    clear_tops(newpl->top, start - 1, stop + 1);
+    return newpl;
+}
+
 inline void R_MapPlane(const flatplane_t &pl, int y, int x1, int x2)
 {
     if ((unsigned)x2 >= (unsigned)viewwidth || (unsigned)x1 > (unsigned)x2 || (unsigned)y >= (unsigned)viewheight)
@@ -206,10 +270,10 @@ inline void R_MapPlane(const flatplane_t &pl, int y, int x1, int x2)
         row.ystep = FixedMul(row.distance, baseyscale);
         row.light = std::min((unsigned)row.distance >> LIGHT_Z_SHIFT, (unsigned)MAX_LIGHT_Z - 1);
     }
-    const fixed_t length = FixedMul(row.distance, distscale[x1]);
-    const unsigned angle = (viewangle + xtoviewangle[x1]) >> ANGLE_TO_FINE_SHIFT;
-    ds_xfrac = (fixed_t)(pl.xbase + (uint32_t)FixedMul(finecosine[angle], length));
-    ds_yfrac = (fixed_t)(pl.ybase - (uint32_t)FixedMul(finesine[angle], length));
+    const spancolumn_t &col = spancolumns[x1];
+    const fixed_t length = FixedMul(row.distance, col.distscale);
+    ds_xfrac = (fixed_t)(pl.xbase + (uint32_t)FixedMul(col.cosine, length));
+    ds_yfrac = (fixed_t)(pl.ybase - (uint32_t)FixedMul(col.sine, length));
     ds_xstep = row.xstep;
     ds_ystep = row.ystep;
     ds_colormap = pl.zlight[row.light];
@@ -357,30 +421,107 @@ void R_DrawSky(visplane_t *pl)
         R_AddSkyRows(x, top[x], bottom[x]);
 }
 
-// The first column from x on (up to stop) whose rows differ from those of
-// the column before it: R_MakeSpans does nothing for the others. Rows of
-// uncovered columns (top 0xffff) count as equal whatever their bottoms,
-// which are never 0xffff.
-inline int next_change(const uint16_t *top, const uint16_t *bottom, int x, int stop)
+// The columns x..x+15 whose rows differ from those of the column before
+// them, as bits from bit 0 up: R_MakeSpans does nothing for the others.
+// Rows of uncovered columns (top 0xffff) count as equal whatever their
+// bottoms, which are never 0xffff.
+inline uint32_t changes16(const uint16_t *top, const uint16_t *bottom, int x)
 {
     const __m128i none = _mm_set1_epi16(-1);
-    for (; x + 7 <= stop; x += 8)
-    {
-        __m128i t0 = _mm_loadu_si128((const __m128i *)(top + x - 1));
-        __m128i t1 = _mm_loadu_si128((const __m128i *)(top + x));
-        __m128i b0 = _mm_loadu_si128((const __m128i *)(bottom + x - 1));
-        __m128i b1 = _mm_loadu_si128((const __m128i *)(bottom + x));
-        __m128i same = _mm_and_si128(_mm_cmpeq_epi16(t0, t1),
-                                     _mm_or_si128(_mm_cmpeq_epi16(b0, b1), _mm_cmpeq_epi16(t1, none)));
-        unsigned mask = (unsigned)_mm_movemask_epi8(same);
-        if (mask != 0xffff)
-            return x + std::countr_zero(~mask) / 2;
-    }
-    return x;
+    auto same8 = [&](int at) {
+        __m128i t0 = _mm_loadu_si128((const __m128i *)(top + at - 1));
+        __m128i t1 = _mm_loadu_si128((const __m128i *)(top + at));
+        __m128i b0 = _mm_loadu_si128((const __m128i *)(bottom + at - 1));
+        __m128i b1 = _mm_loadu_si128((const __m128i *)(bottom + at));
+        return _mm_and_si128(_mm_cmpeq_epi16(t0, t1), _mm_or_si128(_mm_cmpeq_epi16(b0, b1), _mm_cmpeq_epi16(t1, none)));
+    };
+    return ~(uint32_t)_mm_movemask_epi8(_mm_packs_epi16(same8(x), same8(x + 8))) & 0xffff;
 }
+
+// Makes the spans of a plane from its columns minx..minx + n - 1, taking
+// the changed ones from changes() W at a time (the columns of the last
+// group past the end are left out).
+template <int W, uint32_t (*changes)(const uint16_t *, const uint16_t *, int)>
+[[gnu::always_inline]] inline void R_ScanFlat(const flatplane_t &flat, const uint16_t *top, const uint16_t *bottom,
+                                              int minx, int n)
+{
+    for (int i = 0; i < n; i += W)
+    {
+        const int base = minx + i;
+        uint32_t bits = changes(top, bottom, base);
+        if (n - i < W)
+            bits &= (uint32_t)((1ull << (n - i)) - 1);
+        for (; bits; bits &= bits - 1)
+        {
+            const int x = base + std::countr_zero(bits);
+            R_MakeSpans(flat, x, top[x - 1], bottom[x - 1], top[x], bottom[x]);
+        }
+    }
+}
+
+void R_ScanFlatSSE2(const flatplane_t &flat, const uint16_t *top, const uint16_t *bottom, int minx, int n)
+{
+    R_ScanFlat<16, changes16>(flat, top, bottom, minx, n);
+}
+
+#if defined(TAVLIN_PLANE_WIDE)
+// The same 32 columns at a time where the processor has AVX2 (the 16-bit
+// lanes packed to bytes) or AVX-512 (compares into mask registers).
+__attribute__((target("avx2"))) inline uint32_t changes32_avx2(const uint16_t *top, const uint16_t *bottom, int x)
+{
+    const __m256i none = _mm256_set1_epi16(-1);
+    __m256i same[2];
+    for (int h = 0; h < 2; h++)
+    {
+        const int at = x + 16 * h;
+        __m256i t0 = _mm256_loadu_si256((const __m256i *)(top + at - 1));
+        __m256i t1 = _mm256_loadu_si256((const __m256i *)(top + at));
+        __m256i b0 = _mm256_loadu_si256((const __m256i *)(bottom + at - 1));
+        __m256i b1 = _mm256_loadu_si256((const __m256i *)(bottom + at));
+        same[h] = _mm256_and_si256(_mm256_cmpeq_epi16(t0, t1),
+                                   _mm256_or_si256(_mm256_cmpeq_epi16(b0, b1), _mm256_cmpeq_epi16(t1, none)));
+    }
+    // The pack interleaves the 128-bit halves: put them back in order.
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi16(same[0], same[1]), 0xd8);
+    return ~(uint32_t)_mm256_movemask_epi8(packed);
+}
+
+__attribute__((target("avx2"))) void R_ScanFlatAVX2(const flatplane_t &flat, const uint16_t *top,
+                                                     const uint16_t *bottom, int minx, int n)
+{
+    R_ScanFlat<32, changes32_avx2>(flat, top, bottom, minx, n);
+}
+
+__attribute__((target("avx512f,avx512bw"))) inline uint32_t changes32_avx512(const uint16_t *top,
+                                                                             const uint16_t *bottom, int x)
+{
+    const __m512i t0 = _mm512_loadu_si512((const void *)(top + x - 1));
+    const __m512i t1 = _mm512_loadu_si512((const void *)(top + x));
+    const __m512i b0 = _mm512_loadu_si512((const void *)(bottom + x - 1));
+    const __m512i b1 = _mm512_loadu_si512((const void *)(bottom + x));
+    const __mmask32 same = _mm512_cmpeq_epi16_mask(t0, t1) &
+                           (_mm512_cmpeq_epi16_mask(b0, b1) | _mm512_cmpeq_epi16_mask(t1, _mm512_set1_epi16(-1)));
+    return ~(uint32_t)same;
+}
+
+__attribute__((target("avx512f,avx512bw"))) void R_ScanFlatAVX512(const flatplane_t &flat, const uint16_t *top,
+                                                                  const uint16_t *bottom, int minx, int n)
+{
+    R_ScanFlat<32, changes32_avx512>(flat, top, bottom, minx, n);
+}
+#endif
 
 void R_DrawFlat(visplane_t *pl, const byte *source)
 {
+    // The rows were stored while the walls were drawn and have mostly left
+    // the first-level cache: ask for all of them before the scan below.
+    for (int x = pl->minx - 1; x < pl->maxx + 32; x += 32)
+    {
+        _mm_prefetch((const char *)(pl->top + x), _MM_HINT_T0);
+        _mm_prefetch((const char *)(pl->bottom + x), _MM_HINT_T0);
+    }
+    _mm_prefetch((const char *)(pl->top + pl->maxx + 32), _MM_HINT_T0);
+    _mm_prefetch((const char *)(pl->bottom + pl->maxx + 32), _MM_HINT_T0);
     ds_source = source;
     flatplane_t flat;
     // A plane more than 32,767 units from the eye is drawn at that distance.
@@ -407,13 +548,21 @@ void R_DrawFlat(visplane_t *pl, const byte *source)
         flat.zlight = zlight[light];
     }
 
-    pl->top[pl->maxx + 1] = 0xffff;
-    pl->top[pl->minx - 1] = 0xffff;
-
-    const uint16_t *top = pl->top, *bottom = pl->bottom;
-    int stop = pl->maxx + 1;
-    for (int x = next_change(top, bottom, pl->minx, stop); x <= stop; x = next_change(top, bottom, x + 1, stop))
-        R_MakeSpans(flat, x, top[x - 1], bottom[x - 1], top[x], bottom[x]);
+    // Columns minx..maxx + 1 (the last one uncovered).
+    const int n = pl->maxx + 2 - pl->minx;
+#if defined(TAVLIN_PLANE_WIDE)
+    if (drawers_avx512)
+    {
+        R_ScanFlatAVX512(flat, pl->top, pl->bottom, pl->minx, n);
+        return;
+    }
+    if (drawers_avx2)
+    {
+        R_ScanFlatAVX2(flat, pl->top, pl->bottom, pl->minx, n);
+        return;
+    }
+#endif
+    R_ScanFlatSSE2(flat, pl->top, pl->bottom, pl->minx, n);
 }
 } // namespace
 
@@ -438,8 +587,10 @@ void R_InitPlanes()
 void R_ResetPlanes()
 {
     std::memset(visplanes, 0, sizeof visplanes);
-    freehead = nullptr;
-    freetail = &freehead;
+    planepool.clear();
+    planesused = 0;
+    heldsource.clear();
+    heldflats.clear();
     std::memset(keychains, 0, sizeof keychains);
     planestamp = 0;
     R_DropSky();
@@ -457,9 +608,7 @@ void R_ClearPlanes()
         ceilingclip[i] = -1;
     }
 
-    for (int i = 0; i < MAXVISPLANES; i++)
-        for (*freetail = visplanes[i]; *freetail; freetail = &(*freetail)->next)
-            ;
+    planesused = 0;
     std::memset(visplanes, 0, sizeof visplanes);
     R_DropSky();
     if (++planestamp == 0)
@@ -497,40 +646,50 @@ visplane_t *R_CheckPlane(visplane_t *pl, int start, int stop)
 {
     uint16_t *top = pl->top;
     const int minx = pl->minx, maxx = pl->maxx;
-    // Is any column of the overlap covered? (None for a plane that covers
-    // nothing yet.)
-    if (minx > maxx || !any_covered(top, std::max(start, minx), std::min(stop, maxx)))
+    // The new columns of the plane are not covered yet, nor are the columns
+    // just outside its range (their tops stay 0xffff).
+    if (minx > maxx)
     {
-        // Use the same plane, its new columns not covered yet.
-        if (minx > maxx)
-            clear_tops(top, start, stop);
-        else
-        {
-            clear_tops(top, start, minx - 1);
-            clear_tops(top, maxx + 1, stop);
-        }
+        clear_tops(top, start - 1, stop + 1);
         pl->minx = std::min(start, minx);
         pl->maxx = std::max(stop, maxx);
         return pl;
     }
-
-    // Make a new visplane with the same values.
-    visplane_t *newpl = new_visplane(pl->height, pl->picnum, pl->lightlevel, pl->xoffs, pl->yoffs);
-    newpl->minx = start;
-    newpl->maxx = stop;
-    clear_tops(newpl->top, start, stop);
-    return newpl;
+    // A column of the overlap already covered takes another plane.
+    if (any_covered(top, std::max(start, minx), std::min(stop, maxx)))
+        return R_SplitPlane(pl, start, stop);
+    if (start < minx)
+    {
+        clear_tops(top, start - 1, minx - 2);
+        pl->minx = start;
+    }
+    if (stop > maxx)
+    {
+        clear_tops(top, maxx + 2, stop + 1);
+        pl->maxx = stop;
+    }
+    return pl;
 }
 
 void R_DrawPlanes()
 {
-    // The flat of the previous plane stays locked while the next planes
-    // show the same one.
-    int held = -1;
-    const byte *source = nullptr;
+    // Each flat is locked the first time a plane shows it and stays locked
+    // until all planes are drawn.
+    if (heldsource.size() != (size_t)numflats)
+    {
+        heldflats.clear();
+        heldsource.assign((size_t)numflats, nullptr);
+    }
+    R_ForgetFlats();
+    bool columnsready = false;
     for (int i = 0; i < MAXVISPLANES; i++)
         for (visplane_t *pl = visplanes[i]; pl; pl = pl->next)
         {
+            if (pl->next) // its values, while this plane is drawn
+            {
+                _mm_prefetch((const char *)pl->next, _MM_HINT_T0);
+                _mm_prefetch((const char *)&pl->next->bottom, _MM_HINT_T0);
+            }
             if (pl->minx > pl->maxx)
                 continue;
             if (pl->picnum == skyflatnum)
@@ -539,28 +698,35 @@ void R_DrawPlanes()
                 continue;
             }
             R_FlushSky();
-            int flat = R_FlatLumpNum(pl->picnum) - firstflat;
-            if (flat != held)
+            if (!columnsready)
             {
-                if (held >= 0)
-                    R_ReleaseFlat(held);
-                source = R_FlatData(flat, PU_STATIC);
-                held = flat;
+#if defined(TAVLIN_PLANE_WIDE)
+                if (drawers_avx2)
+                    R_SpanColumnsAVX2();
+                else
+#endif
+                    R_SpanColumns();
+                columnsready = true;
+            }
+            const int flat = R_FlatLumpNum(pl->picnum) - firstflat;
+            const byte *source = (unsigned)flat < (unsigned)numflats ? heldsource[flat] : nullptr;
+            if (!source)
+            {
+                source = R_FlatData(flat, PU_STATIC); // stops on a bad number
+                heldsource[flat] = source;
+                heldflats.push_back(flat);
             }
             R_DrawFlat(pl, source);
         }
     R_FlushSky();
-    if (held >= 0)
-        R_ReleaseFlat(held);
+    for (int flat : heldflats)
+        R_ReleaseFlat(flat);
+    R_ForgetFlats();
 }
 
 int R_CountPlanes()
 {
-    int n = 0;
-    for (int i = 0; i < MAXVISPLANES; i++)
-        for (visplane_t *pl = visplanes[i]; pl; pl = pl->next)
-            n++;
-    return n;
+    return (int)planesused; // each of them is in a hash chain
 }
 
 void R_ForEachPlane(void (*f)(const visplane_t *pl, void *ctx), void *ctx)

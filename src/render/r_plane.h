@@ -7,18 +7,19 @@
 
 struct visplane_t
 {
-    visplane_t *next;    // next in the hash chain or the free list
+    visplane_t *next;    // next in the hash chain
     visplane_t *keynext; // next in the lookup chain of R_FindPlane
     int picnum, lightlevel, minx, maxx;
     fixed_t height, xoffs, yoffs;
     // Per column; 0xffff in top means not covered. Only the columns from
-    // minx to maxx are kept up to date (the others hold rows of earlier
-    // use). The entries just before and after each array exist (sentinels
-    // written while drawing).
+    // minx - 1 to maxx + 1 are kept up to date (the others hold rows of
+    // earlier use); the tops of minx - 1 and maxx + 1 are 0xffff. The entry
+    // just before each array exists, and 32 after it (room to read columns
+    // in groups of 32).
     uint16_t *top;
     uint16_t *bottom;
-    uint16_t topbuf[MAX_SCREEN_WIDTH + 2];
-    uint16_t bottombuf[MAX_SCREEN_WIDTH + 2];
+    uint16_t topbuf[1 + MAX_SCREEN_WIDTH + 32];
+    uint16_t bottombuf[1 + MAX_SCREEN_WIDTH + 32];
 };
 
 extern visplane_t *floorplane, *ceilingplane;
@@ -35,7 +36,7 @@ void R_EnsureOpenings(int n);
 
 void R_InitPlanes();
 void R_ClearPlanes();
-// Forgets the visplanes, their free list and the openings pool (their zone
+// Forgets the visplanes, their pool and the openings pool (their zone
 // blocks are left to Z_Reset).
 void R_ResetPlanes();
 visplane_t *R_FindPlane(fixed_t height, int picnum, int lightlevel, fixed_t xoffs, fixed_t yoffs);
