@@ -387,6 +387,10 @@ template <Indexes Kind> TAVLIN_AVX2 inline void Indexes32(int32_t (&idx)[32], __
     ReadBack(idx);
 }
 
+// Where the AVX2 drawers store their indexes: outside their stack frames,
+// which they then do without (the drawers are never run side by side).
+alignas(32) int32_t avx2_indexes[32];
+
 // The 32-bit sums a + i * b of pixels 0 to 7.
 TAVLIN_AVX2 inline __m256i Sums8(uint32_t a, uint32_t b)
 {
@@ -411,7 +415,7 @@ TAVLIN_AVX2 void DrawColumnAVX2(byte *dest, int count, uint32_t f, uint32_t step
 {
     __m256i sums = Sums8(f, step);
     const __m256i step8 = _mm256_set1_epi32((int)(8 * step));
-    alignas(32) int32_t idx[32];
+    int32_t (&idx)[32] = avx2_indexes;
     auto pixel = [&](int i) { dest[i * SCREENWIDTH] = colormap[source[idx[i]]]; };
     for (; count >= 32; count -= 32)
     {
@@ -783,12 +787,22 @@ void R_DrawColumn()
             DrawColumnAVX512(dest, count);
             return;
         }
-        // Walls are mostly 128 rows high (as DrawWrapped draws them).
-        if (drawers_avx2 && dc_texheight == 128)
+        // Walls are mostly 128 rows high (as DrawWrapped draws them); sprite
+        // posts and masked middle textures are unwrapped.
+        if (drawers_avx2)
         {
-            DrawColumnAVX2<Indexes::Rows128>(dest, count, ColumnFrac() << 9, (uint32_t)dc_iscale << 9, dc_source,
-                                             dc_colormap);
-            return;
+            if (dc_texheight == 128)
+            {
+                DrawColumnAVX2<Indexes::Rows128>(dest, count, ColumnFrac() << 9, (uint32_t)dc_iscale << 9,
+                                                 dc_source, dc_colormap);
+                return;
+            }
+            if (dc_texheight == 0)
+            {
+                DrawColumnAVX2<Indexes::RowsUnwrapped>(dest, count, ColumnFrac(), (uint32_t)dc_iscale, dc_source,
+                                                       dc_colormap);
+                return;
+            }
         }
 #endif
         DrawColumnWrapped(dest, count);
@@ -946,6 +960,16 @@ inline void DrawSpanRows(byte *dest, int count, uint32_t position, uint32_t step
 }
 
 #if defined(TAVLIN_DRAW_AVX2)
+// The lit texels at the flat offsets spots[0 .. 7], in the low eight bytes.
+TAVLIN_AVX2 inline __m128i LitEight(const int32_t *spots, const byte *source, const byte *colormap)
+{
+    __m128i v = _mm_setzero_si128();
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; i++)
+        v = _mm_insert_epi8(v, colormap[source[spots[i]]], i);
+    return v;
+}
+
 // Spans where the processor has AVX2: the offsets of 32 pixels from four
 // 256-bit registers, then the last 0 to 31.
 TAVLIN_AVX2 void DrawSpanAVX2(byte *dest, int count, uint32_t position, uint32_t step, const byte *source,
@@ -953,14 +977,18 @@ TAVLIN_AVX2 void DrawSpanAVX2(byte *dest, int count, uint32_t position, uint32_t
 {
     __m256i sums = Sums8(position, step);
     const __m256i step8 = _mm256_set1_epi32((int)(8 * step));
-    alignas(32) int32_t spots[32];
+    int32_t (&spots)[32] = avx2_indexes;
     auto pixel = [&](int i) { dest[i] = colormap[source[spots[i]]]; };
+    // The lit texels of 32 pixels go into four registers of eight bytes
+    // each (each load of the colormap inserts its byte: four chains side by
+    // side), and to the span in one store.
     for (; count >= 32; count -= 32)
     {
         Indexes32<Indexes::Span>(spots, sums, step8);
-#pragma GCC unroll 32
-        for (int i = 0; i < 32; i++)
-            pixel(i);
+        const __m128i lo = _mm_unpacklo_epi64(LitEight(spots, source, colormap), LitEight(spots + 8, source, colormap));
+        const __m128i hi =
+            _mm_unpacklo_epi64(LitEight(spots + 16, source, colormap), LitEight(spots + 24, source, colormap));
+        _mm256_storeu_si256((__m256i *)(void *)dest, _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1));
         dest += 32;
     }
     if (count == 0)
