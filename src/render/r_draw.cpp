@@ -445,19 +445,26 @@ TAVLIN_AVX2 void DrawColumnAVX2(byte *dest, int count, uint32_t f, uint32_t step
 // light them, at once. What is left per pixel is its byte store down the
 // column.
 
-// Lights 64 texels: the permutes of the colormap's two halves index with
-// the low seven bits, bit 7 chooses between them.
-TAVLIN_AVX512 inline __m512i Light64(__m512i texels, const __m512i (&cmap)[4])
+// A colormap in four registers. Named members rather than an array: the
+// compiler kept a dead copy of an array on the stack.
+struct Colormap512
 {
-    const __m512i lo = _mm512_permutex2var_epi8(cmap[0], texels, cmap[1]);
-    const __m512i hi = _mm512_permutex2var_epi8(cmap[2], texels, cmap[3]);
-    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(texels), lo, hi);
+    __m512i q0, q1, q2, q3;
+};
+
+TAVLIN_AVX512 inline Colormap512 LoadColormap(const byte *colormap)
+{
+    return {_mm512_loadu_si512((const void *)colormap), _mm512_loadu_si512((const void *)(colormap + 64)),
+            _mm512_loadu_si512((const void *)(colormap + 128)), _mm512_loadu_si512((const void *)(colormap + 192))};
 }
 
-TAVLIN_AVX512 inline void LoadColormap(const byte *colormap, __m512i (&cmap)[4])
+// Lights 64 texels: the permutes of the colormap's two halves index with
+// the low seven bits, bit 7 chooses between them.
+TAVLIN_AVX512 inline __m512i Light64(__m512i texels, const Colormap512 &cmap)
 {
-    for (int i = 0; i < 4; i++)
-        cmap[i] = _mm512_loadu_si512((const void *)(colormap + 64 * i));
+    const __m512i lo = _mm512_permutex2var_epi8(cmap.q0, texels, cmap.q1);
+    const __m512i hi = _mm512_permutex2var_epi8(cmap.q2, texels, cmap.q3);
+    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(texels), lo, hi);
 }
 
 // The 32-bit sums f + i * step of pixels 0 to 15.
@@ -549,8 +556,7 @@ template <bool Masked>
 TAVLIN_AVX512 inline void DrawTranslucentColumn512(byte *dest, int count, const ColumnTexels &c, const byte *colormap,
                                                    const byte *tl)
 {
-    __m512i cmap[4];
-    LoadColormap(colormap, cmap);
+    const Colormap512 cmap = LoadColormap(colormap);
     const __m512i vstep = _mm512_set1_epi32((int)c.step);
     __m512i s0, s1, s2, s3;
     Sums64(c.f, c.step, s0, s1, s2, s3);
@@ -573,7 +579,7 @@ TAVLIN_AVX512 inline void DrawTranslucentColumn512(byte *dest, int count, const 
 
 // The lit texels of 16 pixels (in the low quarter) from their sums.
 template <bool Masked>
-TAVLIN_AVX512 inline __m128i Lit16(__m512i sums, const ColumnTexels &c, const __m512i (&cmap)[4], __m512i tops)
+TAVLIN_AVX512 inline __m128i Lit16(__m512i sums, const ColumnTexels &c, const Colormap512 &cmap, __m512i tops)
 {
     __m512i rows = _mm512_permutexvar_epi8(tops, sums);
     if constexpr (Masked)
@@ -588,15 +594,14 @@ TAVLIN_AVX512 inline void Put8Down(byte *dest, __m128i v)
         dest[i * SCREENWIDTH] = (byte)_mm_extract_epi8(v, i);
 }
 
-// The opaque columns of 8 pixels or more, 16 pixels at a time. The last 16
-// end the column, so that no pixel count is left over: they write again
+// The opaque columns of 8 pixels or more, 16 pixels at a time, lit 64 at a
+// time. The last 16 end the column, so that no pixel count is left over: they write again
 // those before them that the previous 16 wrote, with the same values.
 // Columns of 8 to 15 pixels are two eights the same way.
 template <bool Masked>
 TAVLIN_AVX512 inline void DrawOpaqueColumn512(byte *dest, int count, const ColumnTexels &c, const byte *colormap)
 {
-    __m512i cmap[4];
-    LoadColormap(colormap, cmap);
+    const Colormap512 cmap = LoadColormap(colormap);
     const __m512i vstep = _mm512_set1_epi32((int)c.step);
     __m512i s = Sums16(c.f, c.step);
     const __m512i tops = _mm512_load_si512((const void *)top_bytes);
@@ -609,21 +614,43 @@ TAVLIN_AVX512 inline void DrawOpaqueColumn512(byte *dest, int count, const Colum
         Put8Down(dest + (count - 8) * SCREENWIDTH, _mm_permutexvar_epi8(from, v));
         return;
     }
-    const __m512i step16 = _mm512_slli_epi32(vstep, 4);
-    int left = count;
-    for (;;)
+    // The whole sixteens, their rows and lit texels 64 pixels at a time
+    // (the last 64 may light more than are drawn).
+    __m512i s0 = s, s1, s2, s3;
     {
-        Put16Down(dest, Lit16<Masked>(s, c, cmap, tops));
-        left -= 16;
-        if (left < 16)
-            break;
-        dest += 16 * SCREENWIDTH;
-        s = _mm512_add_epi32(s, step16);
+        const __m512i step16 = _mm512_slli_epi32(vstep, 4);
+        s1 = _mm512_add_epi32(s0, step16);
+        s2 = _mm512_add_epi32(s1, step16);
+        s3 = _mm512_add_epi32(s2, step16);
     }
-    if (left > 0)
+    byte *d = dest;
+    for (int sixteens = count >> 4;;)
     {
-        s = _mm512_add_epi32(s, _mm512_set1_epi32((int)((uint32_t)left * c.step)));
-        Put16Down(dest + left * SCREENWIDTH, Lit16<Masked>(s, c, cmap, tops));
+        __m512i rows = _mm512_inserti64x4(_mm512_permutex2var_epi8(s0, tops, s1),
+                                          _mm512_castsi512_si256(_mm512_permutex2var_epi8(s2, tops, s3)), 1);
+        if constexpr (Masked)
+            rows = _mm512_and_si512(rows, c.mask);
+        const __m512i lit = Light64(_mm512_permutex2var_epi8(c.t0, rows, c.t1), cmap);
+        Put16Down(d, _mm512_castsi512_si128(lit));
+        if (--sixteens == 0)
+            break;
+        Put16Down(d + 16 * SCREENWIDTH, _mm512_extracti32x4_epi32(lit, 1));
+        if (--sixteens == 0)
+            break;
+        Put16Down(d + 32 * SCREENWIDTH, _mm512_extracti32x4_epi32(lit, 2));
+        if (--sixteens == 0)
+            break;
+        Put16Down(d + 48 * SCREENWIDTH, _mm512_extracti32x4_epi32(lit, 3));
+        if (--sixteens == 0)
+            break;
+        d += 64 * SCREENWIDTH;
+        Advance64(vstep, s0, s1, s2, s3);
+    }
+    if (count & 15)
+    {
+        // The last sixteen, ending the column.
+        s = _mm512_add_epi32(s, _mm512_set1_epi32((int)((uint32_t)(count - 16) * c.step)));
+        Put16Down(dest + (count - 16) * SCREENWIDTH, Lit16<Masked>(s, c, cmap, tops));
     }
 }
 
@@ -722,8 +749,7 @@ TAVLIN_AVX512 inline __m512i FlatTexels(__m512i s, const byte *source)
 TAVLIN_AVX512 void DrawSpanAVX512(byte *dest, int count, uint32_t position, uint32_t step, const byte *source,
                                   const byte *colormap)
 {
-    __m512i cmap[4];
-    LoadColormap(colormap, cmap);
+    const Colormap512 cmap = LoadColormap(colormap);
     const __m512i vstep = _mm512_set1_epi32((int)step);
     __m512i s0, s1, s2, s3;
     Sums64(position, step, s0, s1, s2, s3);
