@@ -519,7 +519,7 @@ TAVLIN_AVX512 inline void PutTranslucentDown(byte *dest, int n, __m512i lit, con
     ReadBack(texels);
     auto pixel = [&](int i) {
         byte *d = dest + i * SCREENWIDTH;
-        *d = tl[(*d << 8) + texels[i]];
+        *d = tl[((unsigned)*d << 8) | texels[i]];
     };
     int i = 0;
     for (; i + 8 <= n; i += 8)
@@ -534,7 +534,7 @@ TAVLIN_AVX512 inline void PutTranslucentDown(byte *dest, int n, __m512i lit, con
         byte *const t = texels + i;
         EightOrFewer(n - i, [&](int j) {
             byte *d = dest + j * SCREENWIDTH;
-            *d = tl[(*d << 8) + t[j]];
+            *d = tl[((unsigned)*d << 8) | t[j]];
         });
     }
 }
@@ -859,7 +859,7 @@ void R_DrawTLColumn()
     const byte *colormap = dc_colormap;
     const byte *tl = tranmap;
     DrawWrapped(dest, count,
-                [colormap, tl](byte *d, byte t) { *d = tl[(*d << 8) + colormap[t]]; });
+                [colormap, tl](byte *d, byte t) { *d = tl[((unsigned)*d << 8) | colormap[t]]; });
 }
 
 void R_DrawTranslatedColumn()
