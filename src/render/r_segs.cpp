@@ -456,26 +456,11 @@ void SegLoopGrouped(const WallColumns &w)
     }
 }
 
-// The column loop, specialised by what the wall has: a one-sided middle
-// texture, upper and lower textures, masked middle columns, and the ceiling
-// and floor planes to mark.
+// The column loop one column at a time, for the walls that the grouped
+// loop does not take. Out of line: its set-up stays out of the common path.
 template <bool MID, bool TOP, bool BOTTOM, bool MASKED, bool MARKC, bool MARKF>
-void SegLoop(const WallColumns &wall)
+[[gnu::noinline]] void SegLoopColumns(const WallColumns &wall)
 {
-    {
-        // Grouped when the arrays hold eight entries from the last group's
-        // first column and every edge fits the 32-bit lanes.
-        const WallColumns &w = wall;
-        const int count = w.stopx - w.x;
-        if (segloop_grouped && w.x + ((count - 1) & ~7) + 8 <= MAX_SCREEN_WIDTH && FitsLanes(w.tfrac, w.tstep, count) &&
-            FitsLanes(w.bfrac, w.bstep, count) && (!TOP || FitsLanes(w.phigh, w.phighstep, count)) &&
-            (!BOTTOM || FitsLanes(w.plow, w.plowstep, count)))
-        {
-            SegLoopGrouped<MID, TOP, BOTTOM, MASKED, MARKC, MARKF>(w);
-            return;
-        }
-    }
-
     // A copy of its own, which the stores into the clip and plane arrays
     // and the drawer cannot change: the values are not read again per column.
     const WallColumns w = wall;
@@ -611,6 +596,22 @@ void SegLoop(const WallColumns &wall)
         tfrac += w.tstep;
         bfrac += w.bstep;
     }
+}
+
+// The column loop, specialised by what the wall has: a one-sided middle
+// texture, upper and lower textures, masked middle columns, and the ceiling
+// and floor planes to mark. Grouped when the arrays hold eight entries from
+// the last group's first column and every edge fits the 32-bit lanes.
+template <bool MID, bool TOP, bool BOTTOM, bool MASKED, bool MARKC, bool MARKF>
+void SegLoop(const WallColumns &w)
+{
+    const int count = w.stopx - w.x;
+    if (segloop_grouped && w.x + ((count - 1) & ~7) + 8 <= MAX_SCREEN_WIDTH && FitsLanes(w.tfrac, w.tstep, count) &&
+        FitsLanes(w.bfrac, w.bstep, count) && (!TOP || FitsLanes(w.phigh, w.phighstep, count)) &&
+        (!BOTTOM || FitsLanes(w.plow, w.plowstep, count)))
+        SegLoopGrouped<MID, TOP, BOTTOM, MASKED, MARKC, MARKF>(w);
+    else
+        SegLoopColumns<MID, TOP, BOTTOM, MASKED, MARKC, MARKF>(w);
 }
 
 using SegLoopFn = void (*)(const WallColumns &);
