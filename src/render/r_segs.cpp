@@ -48,6 +48,15 @@ fixed_t ReduceMid(fixed_t mid, int texnum)
     return mid;
 }
 
+// The texture-mid value and the whole rows of one part of a wall: top is
+// the height the texture's top row is pegged to, sidetex the side's texture
+// of the part (it decides the reduction), tex the one drawn (animated).
+inline void SetWallPart(fixed_t top, const side_t *side, int sidetex, int tex, fixed_t &mid, int &rows)
+{
+    mid = ReduceMid(top + side->rowoffset, sidetex);
+    rows = textureheight[tex] >> FIXED_SHIFT;
+}
+
 void ChooseWallLights(const sector_t *sec)
 {
     int lightnum = (sec->lightlevel >> LIGHT_SEG_SHIFT) + extralight;
@@ -183,6 +192,70 @@ inline void Store8(void *p, __m128i v)
     _mm_storeu_si128((__m128i *)p, v);
 }
 
+// The values of eight consecutive columns that the drawer needs and that
+// depend on the column only: the light index and the scale (for the step),
+// and the fine angle of the texture column (TextureColumn), worked out
+// lane by lane. scale holds the columns' scales as the scalar loop sums
+// them (32-bit wrapping sums).
+struct GroupColumns
+{
+    alignas(16) uint32_t scale[8];
+    alignas(16) uint32_t light[8];
+    alignas(16) uint32_t angle[8];
+
+    void Set(const WallColumns &w, int gx, __m128i scalelo, __m128i scalehi)
+    {
+        const __m128i maxlight = _mm_set1_epi32(MAX_LIGHT_SCALE - 1);
+        const __m128i center = _mm_set1_epi32((int32_t)w.centerangle);
+        const __m128i finemask = _mm_set1_epi32(FINE_ANGLES / 2 - 1);
+        _mm_store_si128((__m128i *)scale, scalelo);
+        _mm_store_si128((__m128i *)(scale + 4), scalehi);
+        // (unsigned)scale >> LIGHT_SCALE_SHIFT is below 2^20: signed compares.
+        const __m128i llo = _mm_srli_epi32(scalelo, LIGHT_SCALE_SHIFT);
+        const __m128i lhi = _mm_srli_epi32(scalehi, LIGHT_SCALE_SHIFT);
+        _mm_store_si128((__m128i *)light, Select(_mm_cmpgt_epi32(llo, maxlight), maxlight, llo));
+        _mm_store_si128((__m128i *)(light + 4), Select(_mm_cmpgt_epi32(lhi, maxlight), maxlight, lhi));
+        const __m128i alo = _mm_add_epi32(_mm_loadu_si128((const __m128i *)(xtoviewangle + gx)), center);
+        const __m128i ahi = _mm_add_epi32(_mm_loadu_si128((const __m128i *)(xtoviewangle + gx + 4)), center);
+        _mm_store_si128((__m128i *)angle, _mm_and_si128(_mm_srli_epi32(alo, ANGLE_TO_FINE_SHIFT), finemask));
+        _mm_store_si128((__m128i *)(angle + 4), _mm_and_si128(_mm_srli_epi32(ahi, ANGLE_TO_FINE_SHIFT), finemask));
+    }
+
+    // TextureColumn of the group's column i.
+    int Column(const WallColumns &w, int i) const
+    {
+        return (w.offset - FixedMul(finetangent[angle[i]], w.distance)) >> FIXED_SHIFT;
+    }
+
+    // PrepareColumn of the group's column i, at screen column x.
+    void Prepare(const WallColumns &w, int i, int x) const
+    {
+        dc_colormap = w.lights[light[i]];
+        dc_x = x;
+        dc_iscale = (fixed_t)(0xffffffffu / scale[i]);
+    }
+};
+
+// The scales of a group's eight columns in two sets of 32-bit lanes.
+struct ScaleLanes
+{
+    __m128i lo, hi, step8;
+
+    ScaleLanes(uint32_t scale, uint32_t step)
+    {
+        lo = _mm_setr_epi32((int32_t)scale, (int32_t)(scale + step), (int32_t)(scale + 2 * step),
+                            (int32_t)(scale + 3 * step));
+        hi = _mm_add_epi32(lo, _mm_set1_epi32((int32_t)(4 * step)));
+        step8 = _mm_set1_epi32((int32_t)(8 * step));
+    }
+
+    void Next()
+    {
+        lo = _mm_add_epi32(lo, step8);
+        hi = _mm_add_epi32(hi, step8);
+    }
+};
+
 // Plane rows of the columns from p on: v in the valid lanes, the first
 // count (all eight when count >= 8); the columns past the wall keep theirs.
 // Before a wall marks its plane, no column of the wall's range is covered
@@ -223,7 +296,15 @@ void SegLoopGrouped(const WallColumns &w)
     const bool sameplane = MARKC && MARKF && fbottom == cbottom;
     Lanes tfrac(w.tfrac, w.tstep), bfrac(w.bfrac, w.bstep);
     Lanes phigh(TOP ? w.phigh : 0, TOP ? w.phighstep : 0), plow(BOTTOM ? w.plow : 0, BOTTOM ? w.plowstep : 0);
+    ScaleLanes scales((uint32_t)w.scale, (uint32_t)w.scalestep);
+    GroupColumns cols;
     ColumnCache cache;
+    if constexpr (MID)
+    {
+        // Neither the drawer nor a texture column's loading changes these.
+        dc_texturemid = w.midmid;
+        dc_texheight = w.midheight;
+    }
 
     for (int gx = w.x; gx < stopx; gx += 8)
     {
@@ -274,20 +355,18 @@ void SegLoopGrouped(const WallColumns &w)
             _mm_store_si128((__m128i *)row_yl, yl);
             _mm_store_si128((__m128i *)row_yh, yh);
             const int count = stopx - gx < 8 ? stopx - gx : 8;
-            uint32_t scale = (uint32_t)w.scale + (uint32_t)(gx - w.x) * (uint32_t)w.scalestep;
-            for (int i = 0; i < count; i++, scale += (uint32_t)w.scalestep)
+            cols.Set(w, gx, scales.lo, scales.hi);
+            for (int i = 0; i < count; i++)
             {
-                const int x = gx + i;
-                PrepareColumn(w, x, (fixed_t)scale);
+                cols.Prepare(w, i, gx + i);
                 dc_yl = row_yl[i];
                 dc_yh = row_yh[i];
-                dc_texturemid = w.midmid;
-                dc_source = cache.Get(w.mid_tex, TextureColumn(w, x));
-                dc_texheight = w.midheight;
+                dc_source = cache.Get(w.mid_tex, cols.Column(w, i));
                 colfunc();
             }
             tfrac.Next();
             bfrac.Next();
+            scales.Next();
             continue;
         }
 
@@ -325,9 +404,11 @@ void SegLoopGrouped(const WallColumns &w)
             unsigned draws = 0;
             if constexpr (TOP || BOTTOM)
                 draws = (unsigned)_mm_movemask_epi8(_mm_packs_epi16(_mm_or_si128(drawtop, drawbottom), _mm_setzero_si128()));
+            if (MASKED || draws)
+                cols.Set(w, gx, scales.lo, scales.hi);
             if constexpr (MASKED)
                 for (int i = 0; i < count; i++)
-                    w.maskedcols[gx + i] = (int16_t)TextureColumn(w, gx + i);
+                    w.maskedcols[gx + i] = (int16_t)cols.Column(w, i);
             if (draws)
             {
                 alignas(16) int16_t row_yl[8], row_yh[8], row_top[8], row_bottom[8];
@@ -340,8 +421,8 @@ void SegLoopGrouped(const WallColumns &w)
                 {
                     const int i = std::countr_zero(draws);
                     const int x = gx + i;
-                    const int texturecolumn = MASKED ? w.maskedcols[x] : TextureColumn(w, x);
-                    PrepareColumn(w, x, (fixed_t)((uint32_t)w.scale + (uint32_t)(x - w.x) * (uint32_t)w.scalestep));
+                    const int texturecolumn = MASKED ? w.maskedcols[x] : cols.Column(w, i);
+                    cols.Prepare(w, i, x);
                     if (TOP && (tops >> i & 1))
                     {
                         dc_yl = row_yl[i];
@@ -367,6 +448,7 @@ void SegLoopGrouped(const WallColumns &w)
 
         tfrac.Next();
         bfrac.Next();
+        scales.Next();
         if constexpr (TOP)
             phigh.Next();
         if constexpr (BOTTOM)
@@ -374,26 +456,11 @@ void SegLoopGrouped(const WallColumns &w)
     }
 }
 
-// The column loop, specialised by what the wall has: a one-sided middle
-// texture, upper and lower textures, masked middle columns, and the ceiling
-// and floor planes to mark.
+// The column loop one column at a time, for the walls that the grouped
+// loop does not take. Out of line: its set-up stays out of the common path.
 template <bool MID, bool TOP, bool BOTTOM, bool MASKED, bool MARKC, bool MARKF>
-void SegLoop(const WallColumns &wall)
+[[gnu::noinline]] void SegLoopColumns(const WallColumns &wall)
 {
-    {
-        // Grouped when the arrays hold eight entries from the last group's
-        // first column and every edge fits the 32-bit lanes.
-        const WallColumns &w = wall;
-        const int count = w.stopx - w.x;
-        if (segloop_grouped && w.x + ((count - 1) & ~7) + 8 <= MAX_SCREEN_WIDTH && FitsLanes(w.tfrac, w.tstep, count) &&
-            FitsLanes(w.bfrac, w.bstep, count) && (!TOP || FitsLanes(w.phigh, w.phighstep, count)) &&
-            (!BOTTOM || FitsLanes(w.plow, w.plowstep, count)))
-        {
-            SegLoopGrouped<MID, TOP, BOTTOM, MASKED, MARKC, MARKF>(w);
-            return;
-        }
-    }
-
     // A copy of its own, which the stores into the clip and plane arrays
     // and the drawer cannot change: the values are not read again per column.
     const WallColumns w = wall;
@@ -529,6 +596,22 @@ void SegLoop(const WallColumns &wall)
         tfrac += w.tstep;
         bfrac += w.bstep;
     }
+}
+
+// The column loop, specialised by what the wall has: a one-sided middle
+// texture, upper and lower textures, masked middle columns, and the ceiling
+// and floor planes to mark. Grouped when the arrays hold eight entries from
+// the last group's first column and every edge fits the 32-bit lanes.
+template <bool MID, bool TOP, bool BOTTOM, bool MASKED, bool MARKC, bool MARKF>
+void SegLoop(const WallColumns &w)
+{
+    const int count = w.stopx - w.x;
+    if (segloop_grouped && w.x + ((count - 1) & ~7) + 8 <= MAX_SCREEN_WIDTH && FitsLanes(w.tfrac, w.tstep, count) &&
+        FitsLanes(w.bfrac, w.bstep, count) && (!TOP || FitsLanes(w.phigh, w.phighstep, count)) &&
+        (!BOTTOM || FitsLanes(w.plow, w.plowstep, count)))
+        SegLoopGrouped<MID, TOP, BOTTOM, MASKED, MARKC, MARKF>(w);
+    else
+        SegLoopColumns<MID, TOP, BOTTOM, MASKED, MARKC, MARKF>(w);
 }
 
 using SegLoopFn = void (*)(const WallColumns &);
@@ -777,25 +860,16 @@ void R_StoreWallRange(int start, int stop)
     // seldom in the cache, and the work above need not wait for it.
     const int lineflags = linedef->flags;
     if (midtexture)
-    {
-        const fixed_t mid = lineflags & ML_DONTPEGBOTTOM ? front->floorheight + textureheight[side->midtexture] - vz
-                                                         : (fixed_t)worldtop;
-        w.midmid = ReduceMid(mid + side->rowoffset, side->midtexture);
-        w.midheight = textureheight[midtexture] >> FIXED_SHIFT;
-    }
+        SetWallPart(lineflags & ML_DONTPEGBOTTOM ? front->floorheight + textureheight[side->midtexture] - vz
+                                                 : (fixed_t)worldtop,
+                    side, side->midtexture, midtexture, w.midmid, w.midheight);
     if (toptexture)
-    {
-        const fixed_t mid = lineflags & ML_DONTPEGTOP ? (fixed_t)worldtop
-                                                      : back->ceilingheight + textureheight[side->toptexture] - vz;
-        w.topmid = ReduceMid(mid + side->rowoffset, side->toptexture);
-        w.topheight = textureheight[toptexture] >> FIXED_SHIFT;
-    }
+        SetWallPart(lineflags & ML_DONTPEGTOP ? (fixed_t)worldtop
+                                              : back->ceilingheight + textureheight[side->toptexture] - vz,
+                    side, side->toptexture, toptexture, w.topmid, w.topheight);
     if (bottomtexture)
-    {
-        const fixed_t mid = lineflags & ML_DONTPEGBOTTOM ? (fixed_t)worldtop : (fixed_t)worldlow;
-        w.bottommid = ReduceMid(mid + side->rowoffset, side->bottomtexture);
-        w.bottomheight = textureheight[bottomtexture] >> FIXED_SHIFT;
-    }
+        SetWallPart(lineflags & ML_DONTPEGBOTTOM ? (fixed_t)worldtop : (fixed_t)worldlow, side, side->bottomtexture,
+                    bottomtexture, w.bottommid, w.bottomheight);
 
     worldtop >>= 4;
     worldbottom >>= 4;
