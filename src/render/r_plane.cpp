@@ -25,9 +25,9 @@ int lastopening;
 
 namespace
 {
-constexpr int MAXVISPLANES = 128; // hash chains
-
-visplane_t *visplanes[MAXVISPLANES];
+// The planes are drawn by the chains of visplane_hash, newest first in
+// each.
+constexpr int MAXVISPLANES = 128;
 // The flats R_DrawPlanes has locked in this frame: their data by flat
 // number (null for the others) and their numbers.
 std::vector<const byte *> heldsource;
@@ -46,19 +46,27 @@ void R_ForgetFlats()
 // first planesused are this frame's.
 std::vector<visplane_t *> planepool;
 size_t planesused;
+// This frame's planes in drawing order (R_DrawPlanes).
+std::vector<visplane_t *> draworder;
 
-// R_FindPlane's lookup: chains by all five values (newest first), so that
-// the first match is the newest plane with those values, the one the walk
-// of its hash chain above finds first. A bucket whose stamp is not this
-// frame's is empty.
+// R_FindPlane's lookup, kept apart from the planes (whose values have
+// mostly left the cache by the time a subsector asks for them): chains by
+// all five values, newest first, so that the first match is the newest
+// plane with those values. The chains link places in the pool plus one (0
+// ends a chain); keyheads is cleared each frame.
 constexpr int KEYCHAINS = 512;
-struct keychain_t
+uint32_t keyheads[KEYCHAINS];
+struct planekey_t
 {
-    visplane_t *head;
-    unsigned stamp;
+    fixed_t height;
+    int picnum, lightlevel;
+    fixed_t xoffs, yoffs;
+    uint32_t next;   // the next older plane of the lookup chain
+    uint32_t hash;   // the plane's place in the drawing order (visplane_hash)
+    uint32_t unused; // (32 bytes an entry)
 };
-keychain_t keychains[KEYCHAINS];
-unsigned planestamp;
+// By place in the pool: this frame's planes.
+std::vector<planekey_t> planekeys;
 
 int maxopenings;
 // The first entries of the pool are never handed out, so that a base
@@ -154,7 +162,7 @@ inline unsigned key_hash(fixed_t height, int picnum, int lightlevel, fixed_t xof
     return (h >> 23) & (KEYCHAINS - 1);
 }
 
-inline bool same_key(const visplane_t *pl, fixed_t height, int picnum, int lightlevel, fixed_t xoffs,
+inline bool same_key(const planekey_t *pl, fixed_t height, int picnum, int lightlevel, fixed_t xoffs,
                      fixed_t yoffs)
 {
     return height == pl->height && picnum == pl->picnum && lightlevel == pl->lightlevel && xoffs == pl->xoffs &&
@@ -211,9 +219,9 @@ inline bool any_covered(const uint16_t *top, int x1, int x2)
     return _mm_movemask_epi8(_mm_cmpeq_epi16(all, none)) != 0xffff;
 }
 
-// A new plane with these values, first in its hash chain and its lookup
+// A new plane with these values (key its key_hash), first in its lookup
 // chain, covering no column yet.
-visplane_t *new_visplane(fixed_t height, int picnum, int lightlevel, fixed_t xoffs, fixed_t yoffs)
+visplane_t *new_visplane(fixed_t height, int picnum, int lightlevel, fixed_t xoffs, fixed_t yoffs, unsigned key)
 {
     if (planesused == planepool.size())
     {
@@ -221,20 +229,13 @@ visplane_t *new_visplane(fixed_t height, int picnum, int lightlevel, fixed_t xof
         pl->top = pl->topbuf + 1;
         pl->bottom = pl->bottombuf + 1;
         planepool.push_back(pl);
+        planekeys.resize(planepool.size());
     }
-    visplane_t *check = planepool[planesused++];
-    unsigned hash = visplane_hash(picnum, lightlevel, height);
-    check->next = visplanes[hash];
-    visplanes[hash] = check;
-
-    keychain_t &chain = keychains[key_hash(height, picnum, lightlevel, xoffs, yoffs)];
-    if (chain.stamp != planestamp)
-    {
-        chain.stamp = planestamp;
-        chain.head = nullptr;
-    }
-    check->keynext = chain.head;
-    chain.head = check;
+    const size_t place = planesused++;
+    visplane_t *check = planepool[place];
+    planekeys[place] = {height, picnum, lightlevel, xoffs, yoffs, keyheads[key],
+                        visplane_hash(picnum, lightlevel, height), 0};
+    keyheads[key] = (uint32_t)place + 1;
 
     check->height = height;
     check->picnum = picnum;
@@ -249,7 +250,8 @@ visplane_t *new_visplane(fixed_t height, int picnum, int lightlevel, fixed_t xof
 // A new visplane with the values of pl for columns start..stop.
 [[gnu::noinline]] visplane_t *R_SplitPlane(const visplane_t *pl, int start, int stop)
 {
-    visplane_t *newpl = new_visplane(pl->height, pl->picnum, pl->lightlevel, pl->xoffs, pl->yoffs);
+    visplane_t *newpl = new_visplane(pl->height, pl->picnum, pl->lightlevel, pl->xoffs, pl->yoffs,
+                                     key_hash(pl->height, pl->picnum, pl->lightlevel, pl->xoffs, pl->yoffs));
     newpl->minx = start;
     newpl->maxx = stop;
     clear_tops(newpl->top, start - 1, stop + 1);
@@ -440,23 +442,24 @@ inline uint32_t changes16(const uint16_t *top, const uint16_t *bottom, int x)
 
 // Makes the spans of a plane from its columns minx..minx + n - 1, taking
 // the changed ones from changes() W at a time (the columns of the last
-// group past the end are left out).
+// group past the end are left out). All the groups are compared first, so
+// that their loads do not wait on the spans drawn between them.
 template <int W, uint32_t (*changes)(const uint16_t *, const uint16_t *, int)>
 [[gnu::always_inline]] inline void R_ScanFlat(const flatplane_t &flat, const uint16_t *top, const uint16_t *bottom,
                                               int minx, int n)
 {
-    for (int i = 0; i < n; i += W)
-    {
-        const int base = minx + i;
-        uint32_t bits = changes(top, bottom, base);
-        if (n - i < W)
-            bits &= (uint32_t)((1ull << (n - i)) - 1);
-        for (; bits; bits &= bits - 1)
+    uint32_t bits[(MAX_SCREEN_WIDTH + 1 + W - 1) / W];
+    const int groups = (n + W - 1) / W;
+    for (int g = 0; g < groups; g++)
+        bits[g] = changes(top, bottom, minx + g * W);
+    if (n % W)
+        bits[groups - 1] &= (uint32_t)((1ull << (n % W)) - 1);
+    for (int g = 0; g < groups; g++)
+        for (uint32_t b = bits[g]; b; b &= b - 1)
         {
-            const int x = base + std::countr_zero(bits);
+            const int x = minx + g * W + std::countr_zero(b);
             R_MakeSpans(flat, x, top[x - 1], bottom[x - 1], top[x], bottom[x]);
         }
-    }
 }
 
 void R_ScanFlatSSE2(const flatplane_t &flat, const uint16_t *top, const uint16_t *bottom, int minx, int n)
@@ -511,17 +514,52 @@ __attribute__((target("avx512f,avx512bw"))) void R_ScanFlatAVX512(const flatplan
 }
 #endif
 
-void R_DrawFlat(visplane_t *pl, const byte *source)
+// Asks for the rows of a plane that its scan reads (columns minx - 1 to
+// maxx + 32, none for an empty plane).
+inline void R_PrefetchRows(const visplane_t *pl)
 {
-    // The rows were stored while the walls were drawn and have mostly left
-    // the first-level cache: ask for all of them before the scan below.
-    for (int x = pl->minx - 1; x < pl->maxx + 32; x += 32)
+    const int minx = pl->minx, maxx = pl->maxx;
+    if (minx > maxx)
+        return;
+    for (int x = minx - 1; x < maxx + 32; x += 32)
     {
         _mm_prefetch((const char *)(pl->top + x), _MM_HINT_T0);
         _mm_prefetch((const char *)(pl->bottom + x), _MM_HINT_T0);
     }
-    _mm_prefetch((const char *)(pl->top + pl->maxx + 32), _MM_HINT_T0);
-    _mm_prefetch((const char *)(pl->bottom + pl->maxx + 32), _MM_HINT_T0);
+    _mm_prefetch((const char *)(pl->top + maxx + 32), _MM_HINT_T0);
+    _mm_prefetch((const char *)(pl->bottom + maxx + 32), _MM_HINT_T0);
+}
+
+// Asks for the values of a plane (its first cache lines).
+inline void R_PrefetchPlane(const visplane_t *pl)
+{
+    _mm_prefetch((const char *)pl, _MM_HINT_T0);
+    _mm_prefetch((const char *)&pl->bottom, _MM_HINT_T0);
+}
+
+// Puts this frame's planes in drawing order: by hash chain, and in each
+// chain newest first (the order of the chains' links), without reading the
+// planes themselves.
+void R_SortPlanes()
+{
+    const size_t n = planesused;
+    draworder.resize(n);
+    unsigned place[MAXVISPLANES] = {};
+    for (size_t i = 0; i < n; i++)
+        place[planekeys[i].hash]++;
+    unsigned at = 0;
+    for (unsigned &p : place)
+    {
+        const unsigned count = p;
+        p = at;
+        at += count;
+    }
+    for (size_t i = n; i-- > 0;)
+        draworder[place[planekeys[i].hash]++] = planepool[i];
+}
+
+void R_DrawFlat(visplane_t *pl, const byte *source)
+{
     ds_source = source;
     flatplane_t flat;
     // A plane more than 32,767 units from the eye is drawn at that distance.
@@ -586,13 +624,13 @@ void R_InitPlanes()
 
 void R_ResetPlanes()
 {
-    std::memset(visplanes, 0, sizeof visplanes);
     planepool.clear();
+    planekeys.clear();
+    draworder.clear();
     planesused = 0;
     heldsource.clear();
     heldflats.clear();
-    std::memset(keychains, 0, sizeof keychains);
-    planestamp = 0;
+    std::memset(keyheads, 0, sizeof keyheads);
     R_DropSky();
     floorplane = ceilingplane = nullptr;
     openings = nullptr;
@@ -609,14 +647,8 @@ void R_ClearPlanes()
     }
 
     planesused = 0;
-    std::memset(visplanes, 0, sizeof visplanes);
+    std::memset(keyheads, 0, sizeof keyheads);
     R_DropSky();
-    if (++planestamp == 0)
-    {
-        // After 2^32 frames: no stamp of an earlier frame may match.
-        std::memset(keychains, 0, sizeof keychains);
-        planestamp = 1;
-    }
 
     lastopening = OPENINGS_START;
     R_EnsureOpenings(0);
@@ -633,13 +665,18 @@ visplane_t *R_FindPlane(fixed_t height, int picnum, int lightlevel, fixed_t xoff
     if (picnum == skyflatnum)
         height = lightlevel = 0; // all skies map together
 
-    const keychain_t &chain = keychains[key_hash(height, picnum, lightlevel, xoffs, yoffs)];
-    if (chain.stamp == planestamp)
-        for (visplane_t *check = chain.head; check; check = check->keynext)
-            if (same_key(check, height, picnum, lightlevel, xoffs, yoffs))
-                return check;
+    const unsigned key = key_hash(height, picnum, lightlevel, xoffs, yoffs);
+    for (uint32_t i = keyheads[key]; i; i = planekeys[i - 1].next)
+        if (same_key(&planekeys[i - 1], height, picnum, lightlevel, xoffs, yoffs))
+        {
+            visplane_t *pl = planepool[i - 1];
+            // Its values and rows are read when a wall of the subsector
+            // marks it.
+            _mm_prefetch((const char *)pl, _MM_HINT_T0);
+            return pl;
+        }
 
-    return new_visplane(height, picnum, lightlevel, xoffs, yoffs);
+    return new_visplane(height, picnum, lightlevel, xoffs, yoffs, key);
 }
 
 visplane_t *R_CheckPlane(visplane_t *pl, int start, int stop)
@@ -682,42 +719,52 @@ void R_DrawPlanes()
     }
     R_ForgetFlats();
     bool columnsready = false;
-    for (int i = 0; i < MAXVISPLANES; i++)
-        for (visplane_t *pl = visplanes[i]; pl; pl = pl->next)
+    R_SortPlanes();
+    const size_t n = draworder.size();
+    // The rows of a plane were stored while the walls were drawn and have
+    // mostly left the first-level cache: they are asked for while the plane
+    // before it is drawn, and the values of a plane two planes earlier.
+    if (n > 0)
+        R_PrefetchPlane(draworder[0]);
+    if (n > 1)
+        R_PrefetchPlane(draworder[1]);
+    if (n > 0)
+        R_PrefetchRows(draworder[0]);
+    for (size_t i = 0; i < n; i++)
+    {
+        visplane_t *pl = draworder[i];
+        if (i + 2 < n)
+            R_PrefetchPlane(draworder[i + 2]);
+        if (i + 1 < n)
+            R_PrefetchRows(draworder[i + 1]);
+        if (pl->minx > pl->maxx)
+            continue;
+        if (pl->picnum == skyflatnum)
         {
-            if (pl->next) // its values, while this plane is drawn
-            {
-                _mm_prefetch((const char *)pl->next, _MM_HINT_T0);
-                _mm_prefetch((const char *)&pl->next->bottom, _MM_HINT_T0);
-            }
-            if (pl->minx > pl->maxx)
-                continue;
-            if (pl->picnum == skyflatnum)
-            {
-                R_DrawSky(pl);
-                continue;
-            }
-            R_FlushSky();
-            if (!columnsready)
-            {
-#if defined(TAVLIN_PLANE_WIDE)
-                if (drawers_avx2)
-                    R_SpanColumnsAVX2();
-                else
-#endif
-                    R_SpanColumns();
-                columnsready = true;
-            }
-            const int flat = R_FlatLumpNum(pl->picnum) - firstflat;
-            const byte *source = (unsigned)flat < (unsigned)numflats ? heldsource[flat] : nullptr;
-            if (!source)
-            {
-                source = R_FlatData(flat, PU_STATIC); // stops on a bad number
-                heldsource[flat] = source;
-                heldflats.push_back(flat);
-            }
-            R_DrawFlat(pl, source);
+            R_DrawSky(pl);
+            continue;
         }
+        R_FlushSky();
+        if (!columnsready)
+        {
+#if defined(TAVLIN_PLANE_WIDE)
+            if (drawers_avx2)
+                R_SpanColumnsAVX2();
+            else
+#endif
+                R_SpanColumns();
+            columnsready = true;
+        }
+        const int flat = R_FlatLumpNum(pl->picnum) - firstflat;
+        const byte *source = (unsigned)flat < (unsigned)numflats ? heldsource[flat] : nullptr;
+        if (!source)
+        {
+            source = R_FlatData(flat, PU_STATIC); // stops on a bad number
+            heldsource[flat] = source;
+            heldflats.push_back(flat);
+        }
+        R_DrawFlat(pl, source);
+    }
     R_FlushSky();
     for (int flat : heldflats)
         R_ReleaseFlat(flat);
@@ -731,7 +778,7 @@ int R_CountPlanes()
 
 void R_ForEachPlane(void (*f)(const visplane_t *pl, void *ctx), void *ctx)
 {
-    for (int i = 0; i < MAXVISPLANES; i++)
-        for (visplane_t *pl = visplanes[i]; pl; pl = pl->next)
-            f(pl, ctx);
+    R_SortPlanes();
+    for (const visplane_t *pl : draworder)
+        f(pl, ctx);
 }

@@ -7,8 +7,6 @@
 
 struct visplane_t
 {
-    visplane_t *next;    // next in the hash chain
-    visplane_t *keynext; // next in the lookup chain of R_FindPlane
     int picnum, lightlevel, minx, maxx;
     fixed_t height, xoffs, yoffs;
     // Per column; 0xffff in top means not covered. Only the columns from
