@@ -80,8 +80,12 @@ TEST_F(PlanePool, SplitsOnlyWhereAColumnIsCovered)
     a->top[47] = 5, a->bottom[47] = 9;
     ASSERT_EQ(R_CheckPlane(a, 58, 60), a);
     for (int x = 10; x <= 60; x++)
+    {
         if ((x < 12 || x > 18) && x != 47)
+        {
             EXPECT_EQ(a->top[x], 0xffff) << "column " << x;
+        }
+    }
 
     struct Case
     {
