@@ -17,7 +17,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
-#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -301,10 +300,6 @@ void R_DrawVisSprite(const vissprite_t *vis, const byte *patch, const int16_t *f
 
     auto column = [&](int x) {
         const uint32_t frac = startfrac + (uint32_t)(x - x1) * step;
-        // The posts of the next column are asked for while this one is
-        // drawn (the sprite's columns are scattered over its lump).
-        if (x < x2)
-            __builtin_prefetch(patch + ColumnOffset(patch, (int32_t)(frac + step) >> FIXED_SHIFT));
         dc_x = x;
         DrawPosts(patch + ColumnOffset(patch, (int32_t)frac >> FIXED_SHIFT), pd, floorclip[x], ceilingclip[x]);
     };
@@ -526,24 +521,25 @@ enum
     NUM_CUTS
 };
 
-// Per way: the band lists one after the other, a wall's entry spread over
-// arrays by what reads it: the scan of a band tests the scales, silhouette
-// heights and columns of all its walls (four at a time) and reads the rest
-// only of the walls that pass. A wall whose larger scale is below a
-// sprite's is behind it, so a sprite's scan can skip the tail of a list
-// where every larger scale is below its own.
-constexpr int CUT_PAD = 4; // entries past the last, read by the scan's last four
+// A wall in a band's list of walls that cut sprites one way.
+struct cutwall_t
+{
+    fixed_t silheight;      // bsilheight (bottom lists) or tsilheight (top lists)
+    fixed_t scale;          // the larger end scale
+    fixed_t lowscale;       // the smaller end scale
+    uint32_t cols;          // the wall's columns in the band: bit i for column 16 * band + i
+    const int16_t *clip;    // sprbottomclip or sprtopclip, indexed by view column
+    const seg_t *curline;
+};
 
+// Per way: the band lists one after the other. A wall whose larger scale is
+// below a sprite's is behind it, so a sprite's scan can skip the tail of a
+// list where every larger scale is below its own.
 struct cutlists_t
 {
     int start[MAX_BANDS + 1];
     int end[MAX_BANDS]; // per band: past it every wall is behind the sprites still to draw
-    fixed_t *scale;        // the larger end scale
-    fixed_t *silheight;    // bsilheight (bottom lists) or tsilheight (top lists)
-    int32_t *cols;         // the wall's columns in the band: bit i for column 16 * band + i
-    fixed_t *lowscale;     // the smaller end scale
-    const int16_t **clip;  // sprbottomclip or sprtopclip, indexed by view column
-    const seg_t **curline;
+    cutwall_t *walls;
     int maxwalls;
 };
 cutlists_t cutlists[NUM_CUTS];
@@ -660,27 +656,7 @@ void R_BuildSegBands()
             total += inband;
         }
         cl->start[MAX_BANDS] = total;
-        if (total + CUT_PAD > cl->maxwalls)
-        {
-            const int max = 2 * (total + CUT_PAD);
-            auto grow = [&](auto *&array) {
-                array = (std::remove_reference_t<decltype(*array)> *)Z_Realloc(array, (size_t)max * sizeof(*array),
-                                                                              PU_STATIC, nullptr);
-            };
-            grow(cl->scale);
-            grow(cl->silheight);
-            grow(cl->cols);
-            grow(cl->lowscale);
-            grow(cl->clip);
-            grow(cl->curline);
-            cl->maxwalls = max;
-        }
-        // The pad takes no column: the scan's reads past a list pass none.
-        for (int i = total; i < total + CUT_PAD; i++)
-        {
-            cl->scale[i] = cl->silheight[i] = 0;
-            cl->cols[i] = 0;
-        }
+        Grow(cl->walls, cl->maxwalls, total);
     }
     {
         int total = 0;
@@ -714,27 +690,28 @@ void R_BuildSegBands()
         const uint32_t first = 0xffffu << (x1 & 15), last = 0xffffu >> (15 - (x2 & 15));
         // The wall's entries in the lists of its bands.
         auto add = [&](int cut, fixed_t silheight, int32_t clip) {
-            cutlists_t *cl = &cutlists[cut];
-            const int16_t *c = R_DrawSegClip(clip);
+            const cutwall_t w = {silheight, scale, lowscale, 0, R_DrawSegClip(clip), ds->curline};
+            cutwall_t *walls = cutlists[cut].walls;
             int *next = cuts[cut];
-            auto put = [&](int b, uint32_t cols) {
-                const int e = next[b]++;
-                cl->scale[e] = scale;
-                cl->silheight[e] = silheight;
-                cl->cols[e] = (int32_t)cols;
-                cl->lowscale[e] = lowscale;
-                cl->clip[e] = c;
-                cl->curline[e] = ds->curline;
-            };
             if (b1 == b2)
             {
-                put(b1, first & last);
+                cutwall_t *e = &walls[next[b1]++];
+                *e = w;
+                e->cols = first & last;
                 return;
             }
-            put(b1, first);
+            cutwall_t *e = &walls[next[b1]++];
+            *e = w;
+            e->cols = first;
             for (int b = b1 + 1; b < b2; b++)
-                put(b, 0xffff);
-            put(b2, last);
+            {
+                e = &walls[next[b]++];
+                *e = w;
+                e->cols = 0xffff;
+            }
+            e = &walls[next[b2]++];
+            *e = w;
+            e->cols = last;
         };
         if (k & (1u << CUT_BOTTOM))
             add(CUT_BOTTOM, ds->bsilheight, ds->sprbottomclip);
@@ -804,7 +781,7 @@ template <typename F> inline void ForEachMaskedWallBackwards(int x1, int x2, F f
 template <int Cut> inline void CutBand(int16_t *clip, int b, unsigned open, const vissprite_t *spr)
 {
     cutlists_t *cl = &cutlists[Cut];
-    const fixed_t *scales = cl->scale;
+    const cutwall_t *walls = cl->walls;
     const fixed_t scale = spr->scale;
     if (!open)
         return;
@@ -814,65 +791,34 @@ template <int Cut> inline void CutBand(int16_t *clip, int b, unsigned open, cons
     // has a scale below the sprite's: the end moves over the walls below it.
     const int first = cl->start[b];
     int lo = cl->end[b];
-    while (lo > first && scales[lo - 1] < scale)
+    while (lo > first && walls[lo - 1].scale < scale)
         lo--;
     cl->end[b] = lo;
     const int base = b << BAND_SHIFT;
-    // Four walls at a time from the list's end: those that overlap an open
-    // column, cut the sprite by their silhouette height and whose larger
-    // scale is not below the sprite's, as bits; they are then taken from
-    // the last drawn.
-    const fixed_t height = Cut == CUT_BOTTOM ? spr->gz : spr->gzt;
-#if defined(__SSE2__)
-    const __m128i vscale = _mm_set1_epi32(scale), vheight = _mm_set1_epi32(height);
-    const __m128i zero = _mm_setzero_si128();
-#endif
-    for (int hi = lo; hi > first; hi -= 4)
+    for (int p = lo - 1; p >= first; p--)
     {
-        const int c = hi - 4 < first ? first : hi - 4;
-        unsigned m;
-#if defined(__SSE2__)
-        const __m128i vopen = _mm_set1_epi32((int)open);
-        const __m128i s4 = _mm_loadu_si128((const __m128i *)(const void *)(scales + c));
-        const __m128i h4 = _mm_loadu_si128((const __m128i *)(const void *)(cl->silheight + c));
-        const __m128i c4 = _mm_loadu_si128((const __m128i *)(const void *)(cl->cols + c));
-        const __m128i cut = Cut == CUT_BOTTOM ? _mm_cmpgt_epi32(h4, vheight) : _mm_cmpgt_epi32(vheight, h4);
-        const __m128i out = _mm_or_si128(_mm_cmpeq_epi32(_mm_and_si128(c4, vopen), zero), _mm_cmpgt_epi32(vscale, s4));
-        m = (unsigned)_mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(out, cut)));
-#else
-        m = 0;
-        for (int i = 0; i < 4; i++)
+        const cutwall_t *w = &walls[p];
+        unsigned cols = w->cols & open;
+        if (!cols)
+            continue;
+        if (Cut == CUT_BOTTOM ? spr->gz >= w->silheight : spr->gzt <= w->silheight)
+            continue;
+        if (WallBehind(w->scale, w->lowscale, w->curline, spr))
+            continue;
+        const int16_t *wall = w->clip + base;
+        do
         {
-            const bool cuts = Cut == CUT_BOTTOM ? height < cl->silheight[c + i] : height > cl->silheight[c + i];
-            m |= (unsigned)(cuts && (cl->cols[c + i] & open) && scales[c + i] >= scale) << i;
-        }
-#endif
-        m &= (1u << (hi - c)) - 1;
-        while (m)
-        {
-            const int i = 31 - std::countl_zero(m);
-            m &= ~(1u << i);
-            const int p = c + i;
-            unsigned cols = (unsigned)cl->cols[p] & open;
-            if (!cols)
-                continue;
-            if (cl->lowscale[p] < scale && !R_PointOnSegSide(spr->gx, spr->gy, cl->curline[p]))
-                continue; // behind the sprite
-            const int16_t *wall = cl->clip[p] + base;
-            do
+            const int i = std::countr_zero(cols);
+            cols &= cols - 1;
+            const int16_t v = wall[i];
+            if (v != -2)
             {
-                const int j = std::countr_zero(cols);
-                cols &= cols - 1;
-                const int16_t v = wall[j];
-                if (v != -2)
-                {
-                    clip[j] = v;
-                    open &= ~(1u << j);
-                }
-            } while (cols);
-            if (!open)
-                return;
-        }
+                clip[i] = v;
+                open &= ~(1u << i);
+            }
+        } while (cols);
+        if (!open)
+            return;
     }
 }
 
