@@ -315,7 +315,9 @@ void R_DrawVisSprite(const vissprite_t *vis, const byte *patch, const int16_t *f
     colfunc = R_DrawColumn;
 }
 
-void R_ProjectSprite(mobj_t *thing)
+// Projects a thing of a sector with the given heightsec (a thing in a
+// sector's list is in one of its subsectors).
+void R_ProjectSprite(const mobj_t *thing, int heightsec)
 {
     fixed_t tr_x = thing->x - viewx;
     fixed_t tr_y = thing->y - viewy;
@@ -363,7 +365,6 @@ void R_ProjectSprite(mobj_t *thing)
     if (thing->z > viewz + FixedDiv(centeryfrac, xscale) || gzt < viewz - FixedDiv(centeryfrac - viewheight, xscale))
         return; // above or below the view
 
-    int heightsec = thing->subsector->sector->heightsec;
     if (heightsec != -1)
     {
         const sector_t *hs = &sectors[heightsec];
@@ -967,13 +968,12 @@ const mobj_t **thingcursors;
 int maxthingcursors;
 
 // Asks for the parts of a thing the projection reads (position, sector
-// link, sprite and frame; subsector; flags).
+// link, sprite and frame; flags).
 inline void PrefetchThing(const mobj_t *thing)
 {
     const char *p = (const char *)thing;
     __builtin_prefetch(p + offsetof(mobj_t, x));
     __builtin_prefetch(p + offsetof(mobj_t, frame));
-    __builtin_prefetch(p + offsetof(mobj_t, subsector));
     __builtin_prefetch(p + offsetof(mobj_t, flags));
 }
 
@@ -992,7 +992,6 @@ void R_ProjectSprites()
         for (int k = 0; k < n;)
         {
             const mobj_t *next = thingcursors[k]->snext;
-            __builtin_prefetch(thingcursors[k]->subsector);
             if (next)
             {
                 PrefetchThing(next);
@@ -1006,8 +1005,9 @@ void R_ProjectSprites()
     {
         const sector_t *sec = pendingsectors[i];
         ChooseSpriteLights(sec);
-        for (mobj_t *thing = sec->thinglist; thing; thing = thing->snext)
-            R_ProjectSprite(thing);
+        const int heightsec = sec->heightsec;
+        for (const mobj_t *thing = sec->thinglist; thing; thing = thing->snext)
+            R_ProjectSprite(thing, heightsec);
     }
     numpendingsectors = 0;
 }
